@@ -1,0 +1,98 @@
+// The devices are not built yet: every start fails, nothing loads and nothing plays.
+// Each body returns the result its operation gives without a device.
+#include "media/cd_audio.h"
+#include "media/devices.h"
+#include "media/input.h"
+#include "media/midi.h"
+#include "media/movie.h"
+#include "media/sound.h"
+
+namespace {
+constexpr int kNoDevice = static_cast<int>(0x80004005);  // E_FAIL
+}
+
+int InitDirectSound() { return 0; }
+int InitDirectMusic() { return 0; }
+int InitDirectInput() { return 0; }
+int InitWinmmJoysticks() { return 0; }
+int InitCdAudio() { return 0; }
+int ShutdownCdAudio() { return 1; }
+int ReleaseDirectInput() { return 1; }
+int ReleaseDirectMusic() { return 1; }
+int ReleaseDirectSound() { return 1; }
+int AcquireDirectInput(int) { return 1; }
+int PlaceVideoWindow() { return 0; }
+void HandleMediaEvents(HWND, UINT, WPARAM, LPARAM) {}
+void ReleaseDirectMedia() {}
+int SuspendMedia(int) { return 0; }
+
+int PlayCdWithFade(int, int, int) { return 0; }
+int StopCdWithFade(int) { return 0; }
+int PauseCdAudio(int) { return 0; }
+int SetCdVolume(int) { return 0; }
+int GetCdVolume() { return 0; }
+int IsCdPlaying() { return 0; }
+int GetCdPosition(int) { return 0; }
+int GetCdLength(int) { return 0; }
+int SetCdRepeat(int) { return 0; }
+int ToggleCdDoor() { return 0; }
+
+int LoadMidi(const char*) { return 0; }
+int FreeMidi() { return 1; }
+int PlayMidi(int) { return 0; }
+int StopMidi(int) { return 0; }
+int PauseMidi() { return 1; }
+int ResumeMidi() { return 0; }
+int SetMidiVolume(int) { return 0; }
+int GetMidiVolume() { return 0; }
+int IsMidiPlaying() { return 0; }
+int GetMidiPosition() { return 0; }
+int SetMidiRepeat(int) { return 0; }
+
+int LoadSound(int, const char*, int) { return 0; }
+int FreeSound(int) { return 1; }
+int PlaySoundSlot(int, int) { return 0; }
+int StopSound(int) { return 0; }
+int PauseSound(int) { return 0; }
+int ResumeSound(int) { return 0; }
+int SetPrimaryVolume(int) { return kNoDevice; }
+int GetPrimaryVolume() { return 0; }
+int SetPrimaryPan(int) { return kNoDevice; }
+int GetPrimaryPan() { return 0; }
+int SetSoundVolume(int, int) { return 0; }
+int GetSoundVolume(int) { return 0; }
+int SetSoundPan(int, int) { return 0; }
+int GetSoundPan(int) { return 0; }
+int SetSoundFrequency(int, int) { return 0; }
+int GetSoundFrequency(int) { return 0; }
+int IsSoundPlaying(int) { return 0; }
+int SetSoundLoopPoint(int, int) { return 0; }
+int SetSoundPosition(int, int) { return 0; }
+int GetSoundPosition(int) { return 0; }
+int GetSoundLength(int) { return 0; }
+int GetSoundComment(int, char*) { return 0; }
+int SetSoundMargin(int) { return 0; }
+int SetSoundChorus(int, const void*) { return 0; }
+int SetSoundCompressor(int, const void*) { return 0; }
+int SetSoundDistortion(int, const void*) { return 0; }
+int SetSoundEcho(int, const void*) { return 0; }
+int SetSoundFlanger(int, const void*) { return 0; }
+int SetSoundGargle(int, const void*) { return 0; }
+int SetSoundParamEq(int, const void*) { return 0; }
+int SetSoundReverb(int, const void*) { return 0; }
+
+int OpenMedia(const char*) { return 0; }
+int CloseMedia() { return 1; }
+int PlayMedia() { return 0; }
+int StopMedia() { return 0; }
+int PauseMedia(int) { return 0; }
+int IsMediaPlaying() { return 0; }
+int SetMediaRepeat(int) { return 0; }
+int SetMediaRect(const RECT*) { return 0; }
+int SetMediaVolume(int) { return 0; }
+
+int ReadDirectInputKeyboard(uint8_t*, int) { return 0; }
+int ReadWin32Keyboard(uint8_t*) { return 0; }
+int ReadDirectInputJoystick(int, void*) { return 0; }
+int ReadWinmmJoystick(int, void*) { return 0; }
+int ReadDirectInputMouse(void*) { return 0; }

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Installs everything the build needs on a Debian 12 machine and cross-builds the
+# third-party libraries into a cache folder. Safe to run again: finished steps are skipped.
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+deps=${GAME_DEPS_DIR:-$top/.deps}
+say() { printf '\033[1m[setup]\033[0m %s\n' "$*"; }
+
+SUDO=
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+
+packages=(
+  g++-mingw-w64-i686-posix libz-mingw-w64-dev
+  cmake ninja-build make pkg-config dpkg-dev xz-utils
+  wine wine32:i386 xvfb x11-apps imagemagick xdotool
+  libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libasound2-plugins:i386
+  fonts-ipafont-gothic fonts-ipafont-mincho
+  googletest
+  clang libclang-rt-14-dev gcc-multilib g++-multilib
+)
+
+missing=()
+if ! dpkg --print-foreign-architectures 2>/dev/null | grep -qx i386; then
+  say "adding the i386 architecture"
+  $SUDO dpkg --add-architecture i386
+  missing=("${packages[@]}")
+else
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+fi
+
+src_list=/etc/apt/sources.list.d/debian-src.sources
+need_src=0
+[ -f "$src_list" ] || need_src=1
+
+if [ "${#missing[@]}" -gt 0 ] || [ "$need_src" = 1 ]; then
+  if [ "$need_src" = 1 ]; then
+    say "adding the Debian source archive"
+    # The first stanza of the main list, as deb-src (the security archive serves no sources here).
+    awk 'BEGIN{RS="";ORS="\n\n"} NR==1{print}' /etc/apt/sources.list.d/debian.sources \
+      | sed -e 's/^Types:.*/Types: deb-src/' -e '/^#/d' | $SUDO tee "$src_list" >/dev/null
+  fi
+  say "apt-get update"
+  $SUDO apt-get update -qq
+  if [ "${#missing[@]}" -gt 0 ]; then
+    say "installing ${#missing[@]} packages: ${missing[*]}"
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+fi
+
+# ---------------------------------------------------------------- third-party libraries
+prefix=$deps/mingw
+stamp=$prefix/.complete
+if [ -f "$stamp" ]; then
+  say "third-party libraries are ready in $prefix"
+  exit 0
+fi
+
+say "cross-building libpng, libjpeg-turbo, oniguruma, libogg and libvorbis into $prefix"
+src=$deps/src
+mkdir -p "$src" "$prefix"
+cd "$src"
+for pkg in libpng1.6 libjpeg-turbo libonig libogg libvorbis; do
+  if ! ls "$src"/*.orig.tar.* 2>/dev/null | grep -q "/${pkg%1.6}[0-9._-]*\|/${pkg}_"; then
+    apt-get source --download-only "$pkg" >/dev/null 2>&1 || { say "apt-get source $pkg failed"; exit 1; }
+  fi
+done
+
+unpack() {  # unpack the .orig tarball whose name starts with $1_ into folder $2
+  local tarball
+  tarball=$(ls "$src"/"$1"_*.orig.tar.* | grep -v '\.asc$' | head -n 1)
+  rm -rf "$src/$2"; mkdir -p "$src/$2"
+  tar -xf "$tarball" -C "$src/$2" --strip-components=1
+}
+
+toolchain=$top/cmake/mingw-i686.cmake
+jobs=$(nproc)
+build() {  # build folder $1 with extra CMake arguments
+  local dir=$1; shift
+  cmake -S "$src/$dir" -B "$src/$dir/_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="-msse2 -mfpmath=sse" "$@" >"$src/$dir.log" 2>&1 \
+    && cmake --build "$src/$dir/_build" -j "$jobs" >>"$src/$dir.log" 2>&1 \
+    && cmake --install "$src/$dir/_build" >>"$src/$dir.log" 2>&1 \
+    || { say "building $dir failed; see $src/$dir.log"; tail -n 30 "$src/$dir.log"; exit 1; }
+  say "built $dir"
+}
+
+unpack libpng1.6 libpng;            build libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+unpack libjpeg-turbo libjpeg-turbo; build libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+unpack libonig onig;                build onig -DBUILD_SHARED_LIBS=OFF -DBUILD_TEST=OFF
+unpack libogg libogg;               build libogg -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF
+unpack libvorbis libvorbis;         build libvorbis -DBUILD_SHARED_LIBS=OFF
+touch "$stamp"
+say "third-party libraries are ready"

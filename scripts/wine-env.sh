@@ -1,0 +1,53 @@
+# Sourced by the test and demo commands: a headless Wine of our own inside the build tree.
+#   wine_env_start BUILD_DIR   exports the Wine variables, starts Xvfb and a persistent wineserver
+#   wine_env_stop              stops both again (also called on exit by the callers' traps)
+# Code page 932 as on a Japanese system, no debug output, an ALSA null device for DirectSound.
+
+wine_env_start() {
+  local build=$1
+  export WINEPREFIX="$build/wine" WINEARCH=win32 WINEDEBUG=-all
+  { export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8; } 2>/dev/null
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # DirectSound needs a sound device: a plug over ALSA's null PCM plays silently.
+  mkdir -p "$build/wine-home"
+  cat >"$build/wine-home/asound.conf" <<'ALSA'
+</usr/share/alsa/alsa.conf>
+pcm.!default { type plug slave.pcm "null" }
+ALSA
+  export ALSA_CONFIG_PATH="$build/wine-home/asound.conf"
+
+  # Our own display, on a number nothing else uses.
+  local n
+  for n in $(seq 91 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  export DISPLAY=":$n"
+  setsid Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp </dev/null >"$build/xvfb.log" 2>&1 &
+  WINE_ENV_XVFB=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.05
+  done
+
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    printf '\033[1m[wine]\033[0m creating the Wine prefix (once, about 15 s)\n'
+    wineboot -i </dev/null >"$build/wineboot.log" 2>&1 || true
+    wineserver -w
+  fi
+  setsid wineserver -p </dev/null >"$build/wineserver.log" 2>&1 &
+  sleep 0.2
+  # Start Wine's own long-lived services (services.exe, winedevice, explorer) now, with
+  # their output in a log: started by the first test instead, they would inherit that
+  # test's output pipe and keep CTest waiting for it to close.
+  setsid wine cmd /c exit </dev/null >"$build/wine-services.log" 2>&1 || true
+}
+
+wine_env_stop() {
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "${WINE_ENV_XVFB:-}" ]; then
+    kill "$WINE_ENV_XVFB" >/dev/null 2>&1 || true
+    wait "$WINE_ENV_XVFB" 2>/dev/null || true
+    WINE_ENV_XVFB=
+  fi
+}
