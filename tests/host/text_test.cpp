@@ -52,3 +52,21 @@ TEST(Text, CutsNeverSplitACharacter) {
   EXPECT_STREQ(formatted, "abcd");
 }
 }  // namespace
+
+#include "host/crt_format.h"
+
+namespace {
+TEST(ScriptFormat, UsesTheRuntimeLibraryFormatter) {
+  // A double takes two argument words; msvcrt writes three exponent digits.
+  double value = 1.5;
+  uint32_t args[4];
+  std::memcpy(args, &value, 8);
+  args[2] = 42;
+  args[3] = reinterpret_cast<uintptr_t>("x");
+  char out[64];
+  EXPECT_EQ(FormatScriptText(out, sizeof out, "%e %d %s", args), 18u);
+  EXPECT_STREQ(out, "1.500000e+000 42 x");
+  EXPECT_EQ(FormatScriptText(out, 8, "%e %d %s", args), 7u);
+  EXPECT_STREQ(out, "1.50000");
+}
+}  // namespace

@@ -1,0 +1,29 @@
+// The calling convention of builtin handlers. A handler gets the address of its first
+// 32-bit argument word (argument k at args + k, in the order of the script's prototype)
+// and returns a 32-bit word that lands in r0; a float result is returned as its bits.
+// Script addresses are plain process addresses.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+using BuiltinHandler = int32_t (*)(uint32_t* args);
+
+// Argument k as a signed integer, an unsigned integer, a float, or a pointer.
+inline int32_t ArgInt(const uint32_t* args, int k) { return static_cast<int32_t>(args[k]); }
+inline uint32_t ArgWord(const uint32_t* args, int k) { return args[k]; }
+inline float ArgFloat(const uint32_t* args, int k) {
+  float f;
+  std::memcpy(&f, &args[k], sizeof f);
+  return f;
+}
+template <typename T = char>
+inline T* ArgPtr(const uint32_t* args, int k) {
+  return reinterpret_cast<T*>(static_cast<uintptr_t>(args[k]));
+}
+// A float result as the word that goes to r0.
+inline int32_t FloatResult(float f) {
+  int32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
