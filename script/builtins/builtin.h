@@ -27,3 +27,6 @@ inline int32_t FloatResult(float f) {
   std::memcpy(&bits, &f, sizeof bits);
   return bits;
 }
+
+// The thread slot (0 to 31) of the script thread whose builtin runs.
+int CurrentScriptSlot();
