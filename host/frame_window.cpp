@@ -23,6 +23,7 @@ uint32_t g_windowStyle;
 int32_t g_clientWidth;
 int32_t g_clientHeight;
 int32_t g_closing;
+int32_t g_devicesStopping;
 HCURSOR g_cursor;
 UINT g_wheelMessage;
 volatile int32_t g_windowActive = 1;
@@ -39,10 +40,6 @@ namespace {
 const char kFrameClass[] = "TORVEL_GAMES_FRAME";
 const char kViewClass[] = "TORVEL_GAMES_VIEW";
 constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC;
-
-// Set once the close path has started stopping the devices: activation no longer
-// touches them (destroying the frame deactivates the application).
-bool g_shuttingDown;
 
 bool RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure) {
   WNDCLASSA wc = {};
@@ -107,7 +104,7 @@ void ClosePath(HWND window) {
       return;
     }
   }
-  g_shuttingDown = true;
+  g_devicesStopping = 1;
   ShutdownDevices();
   ShutdownClock();
   DestroyWindow(window);
@@ -240,7 +237,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wparam, LPARAM l
       return 0;
     case WM_ACTIVATEAPP: {
       const int active = wparam != 0;
-      if (!g_globalFocus && active != g_gameActive && !g_shuttingDown) {
+      if (!g_globalFocus && active != g_gameActive && !g_devicesStopping) {
         OnAppActivate(active);
         g_gameActive = active;
       }

@@ -16,6 +16,9 @@ extern uint32_t g_windowStyle;
 extern int32_t g_clientWidth;
 extern int32_t g_clientHeight;
 extern int32_t g_closing;
+// Set once the close path has begun to stop the devices: from then on activation changes
+// touch nothing (destroying the frame deactivates the application).
+extern int32_t g_devicesStopping;
 extern HCURSOR g_cursor;
 extern UINT g_wheelMessage;
 extern volatile int32_t g_windowActive;

@@ -37,6 +37,12 @@ ALSA
   fi
   setsid wineserver -p </dev/null >"$build/wineserver.log" 2>&1 &
   sleep 0.2
+  # With no window manager on the display, Wine waits 2 s for one to withdraw every
+  # managed window it destroys; unmanaged windows are destroyed at once.
+  if [ ! -f "$WINEPREFIX/.unmanaged" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 \
+      && touch "$WINEPREFIX/.unmanaged"
+  fi
   # Start Wine's own long-lived services (services.exe, winedevice, explorer) now, with
   # their output in a log: started by the first test instead, they would inherit that
   # test's output pipe and keep CTest waiting for it to close.
