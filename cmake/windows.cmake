@@ -1,5 +1,7 @@
 # The Windows build: the runtime, the settings tool, the authors' tools, tests and benchmarks.
-set(GAME_DEPS_PREFIX "${CMAKE_SOURCE_DIR}/.deps/mingw" CACHE PATH "Prefix of the cross-built libraries")
+set(GAME_THIRD_PARTY_PREFIX "$ENV{HOME}/.cache/game-runtime/deps/mingw" CACHE PATH
+    "Prefix of the cross-built libraries (scripts/setup.sh makes them)")
+set(GAME_DEPS_PREFIX "${GAME_THIRD_PARTY_PREFIX}")
 list(APPEND CMAKE_PREFIX_PATH "${GAME_DEPS_PREFIX}")
 
 # Japanese texts are written in UTF-8 and compiled to code page 932.

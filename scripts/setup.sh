@@ -4,7 +4,9 @@
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
-deps=${GAME_DEPS_DIR:-$top/.deps}
+# The cross-built libraries live in a cache folder outside the source tree, shared by every
+# checkout of the user.
+deps=${GAME_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/game-runtime/deps}
 say() { printf '\033[1m[setup]\033[0m %s\n' "$*"; }
 
 SUDO=

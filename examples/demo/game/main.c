@@ -1,0 +1,5 @@
+// The demo game's main script.
+int main()
+{
+	return 0;
+}
