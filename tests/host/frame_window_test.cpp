@@ -150,6 +150,10 @@ TEST_F(FrameWindow, KeysAreSwallowedAndTheCaptionDoubleClickDoesNothing) {
   EXPECT_EQ(SendMessageA(frame, WM_KEYDOWN, 'A', 0), 1);
   EXPECT_EQ(SendMessageA(frame, WM_NCLBUTTONDBLCLK, HTCAPTION, 0), 0);
   EXPECT_FALSE(IsZoomed(frame));
+  // The maximise command switches to full screen instead of maximising.
+  EXPECT_EQ(SendMessageA(frame, WM_SYSCOMMAND, SC_MAXIMIZE, 0), 0);
+  EXPECT_FALSE(IsZoomed(frame));
+  EXPECT_EQ(SendMessageA(frame, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
   DestroyWindow(frame);
 }
 
