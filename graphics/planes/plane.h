@@ -9,3 +9,7 @@ struct Plane;
 Plane* GetPlane(uint32_t n);
 // The view page number.
 uint32_t GetViewPage();
+
+// Graphics start and stop with the script runtime.
+int InitGraphics();
+int ShutdownGraphics();

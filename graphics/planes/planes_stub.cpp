@@ -21,3 +21,13 @@ int InitDirectDraw() { return 0; }
 int ReleaseDirectDraw() { return 1; }
 int SetDirectDrawFullScreen(int) { return 0; }
 int PaintPlaneGdi(HDC, Plane*, const RECT*) { return 1; }
+
+#include "graphics/planes/fonts.h"
+#include "graphics/planes/sprites.h"
+
+int InitGraphics() { return 1; }
+int ShutdownGraphics() { return 1; }
+int InitFonts() { return 1; }
+int FreeFonts() { return 1; }
+int InitSprites(int32_t) { return 1; }
+int FreeAllSprites() { return 1; }

@@ -1,0 +1,5 @@
+// The 32 font slots.
+#pragma once
+
+int InitFonts();
+int FreeFonts();

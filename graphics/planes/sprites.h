@@ -1,0 +1,7 @@
+// Sprites in 32 layers with hit areas.
+#pragma once
+
+#include <cstdint>
+
+int InitSprites(int32_t mask);
+int FreeAllSprites();
