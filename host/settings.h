@@ -51,8 +51,24 @@ extern int32_t g_heapSize;
 extern char g_settingsPath[260];
 
 // Runs the whole chain: the defaults, then up to three files (see settings.cpp).
+// program_folder ends in the path separator; base_name is the program's file name without
+// its extension.
 void ReadSettingsChain(const char* program_folder, const char* base_name);
 
+// Puts every key's default into its global.
 void SetDefaultSettings();
+// Reads every key of one file, each with its current value as the default, so a missing
+// file, section or key leaves the value as it was. Returns 1.
 int ReadSettings(const char* path);
+// Writes [Screen] FullScreen and the four [Window] bounds (zeros when RestoreBounds is 0)
+// and nothing else. A write that fails is not reported. Returns 1.
 int WriteSettings(const char* path);
+
+// 1 when a directory search for path finds an entry (a file, a folder, or the first match
+// of a pattern), else 0; 0 for null.
+int FileExists(const char* path);
+// The file-system path of a special folder (a CSIDL number, 5 for My Documents) into out,
+// which holds 260 bytes. Returns 1, or 0 when the shell cannot give it.
+// (HWND__* is HWND; this header stays free of the Windows headers for the native builds.)
+struct HWND__;
+int GetSpecialFolderPath(HWND__* owner_window, int folder_id, char* out);
