@@ -13,3 +13,8 @@ constexpr UINT WM_MEDIA_EVENT = WM_USER + 50;
 // Resource ids.
 constexpr int IDI_GAME = 103;
 constexpr int IDD_DEBUG_OUTPUT = 105;
+
+// Controls of the debug output window.
+constexpr int IDC_DEBUG_LIST = 1000;
+constexpr int IDC_DEBUG_CLEAR = 1001;
+constexpr int IDC_DEBUG_CLOSE = 1002;
