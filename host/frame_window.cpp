@@ -196,6 +196,9 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wparam, LPARAM l
       KeepAwake(true, false);
       return 0;
     case WM_DESTROY:
+      // The view and the debug output window go with the frame.
+      g_viewWindow = nullptr;
+      g_debugWindow = nullptr;
       PostQuitMessage(0);
       break;
     case WM_MOVE:
