@@ -18,6 +18,7 @@ packages=(
   wine wine32:i386 xvfb x11-apps imagemagick xdotool
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libasound2-plugins:i386
   fonts-ipafont-gothic fonts-ipafont-mincho
+  locales
   googletest
   clang libclang-rt-14-dev gcc-multilib g++-multilib
 )

@@ -7,6 +7,13 @@ wine_env_start() {
   local build=$1
   export WINEPREFIX="$build/wine" WINEARCH=win32 WINEDEBUG=-all
   { export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8; } 2>/dev/null
+  # Wine names Unix files in the locale's character set: without an installed ja_JP.UTF-8
+  # locale that is ASCII and no Japanese file name can be made. Build one for this tree.
+  if [ ! -d "$build/locale/ja_JP.UTF-8" ] && command -v localedef >/dev/null; then
+    mkdir -p "$build/locale"
+    localedef -i ja_JP -f UTF-8 "$build/locale/ja_JP.UTF-8" >/dev/null 2>&1 || true
+  fi
+  export LOCPATH="$build/locale"
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # DirectSound needs a sound device: a plug over ALSA's null PCM plays silently.
   mkdir -p "$build/wine-home"
