@@ -1,0 +1,208 @@
+// String builtins. Text is Shift_JIS: the routines marked multibyte take a lead byte and its
+// trail byte as one character, so they never split, match or change half a character. A
+// lead byte right before the terminator is a character of its own, and no scan steps past
+// the terminator.
+#include <cstdlib>
+#include <cstring>
+
+#include "host/crt_format.h"
+#include "host/text.h"
+#include "script/builtins/builtin.h"
+
+namespace {
+constexpr int kScriptSlots = 32;
+
+// Where each script thread's strtok goes on; null when it has no text.
+char* g_tokenNext[kScriptSlots];
+
+int32_t Address(const void* p) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(p)); }
+
+// The code of the character at s of n bytes: lead << 8 | trail, or the byte.
+uint32_t CharCode(const char* s, size_t n) {
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
+  return n == 2 ? (uint32_t{u[0]} << 8 | u[1]) : u[0];
+}
+
+uint32_t FoldCase(uint32_t code) { return code >= 'A' && code <= 'Z' ? code + 32 : code; }
+
+// True when the character at s (n bytes) is one of the characters of set.
+bool InSet(const char* s, size_t n, const char* set) {
+  const uint32_t code = CharCode(s, n);
+  for (size_t m; (m = CharLength(set)) != 0; set += m)
+    if (CharCode(set, m) == code) return true;
+  return false;
+}
+
+// Length of the leading run of characters that are (want = true) or are not in set.
+size_t SpanOf(const char* text, const char* set, bool want) {
+  const char* s = text;
+  for (size_t n; (n = CharLength(s)) != 0 && InSet(s, n, set) == want; s += n) {
+  }
+  return static_cast<size_t>(s - text);
+}
+
+int Compare(const char* a, const char* b, bool fold) {
+  for (;;) {
+    const size_t na = CharLength(a), nb = CharLength(b);
+    uint32_t ca = CharCode(a, na), cb = CharCode(b, nb);
+    if (fold) {
+      ca = FoldCase(ca);
+      cb = FoldCase(cb);
+    }
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (na == 0) return 0;
+    a += na;
+    b += nb;
+  }
+}
+
+// Changes the single-byte letters from..to by delta; trail bytes stay as they are.
+void ChangeCase(char* text, char from, char to, int delta) {
+  if (!text) return;
+  for (size_t n; (n = CharLength(text)) != 0; text += n)
+    if (n == 1 && *text >= from && *text <= to) *text = static_cast<char>(*text + delta);
+}
+
+// The next token of *next (or of text when given), as strtok with its state in *next.
+char* NextToken(char* text, const char* delimiters, char** next) {
+  char* s = text ? text : *next;
+  *next = nullptr;
+  if (!s) return nullptr;
+  size_t n;
+  while ((n = CharLength(s)) != 0 && InSet(s, n, delimiters)) s += n;
+  if (n == 0) return nullptr;
+  char* token = s;
+  while ((n = CharLength(s)) != 0 && !InSet(s, n, delimiters)) s += n;
+  if (n != 0) {
+    std::memset(s, 0, n);
+    *next = s + n;
+  }
+  return token;
+}
+}  // namespace
+
+int32_t Builtin_strlen(uint32_t* args) {
+  return static_cast<int32_t>(std::strlen(ArgPtr(args, 0)));
+}
+
+int32_t Builtin_strclen(uint32_t* args) {
+  int32_t count = 0;
+  for (const char* s = ArgPtr(args, 0); size_t n = CharLength(s); s += n) ++count;
+  return count;
+}
+
+int32_t Builtin_strcpy(uint32_t* args) {
+  return Address(std::strcpy(ArgPtr(args, 0), ArgPtr(args, 1)));
+}
+
+// Copies whole characters while they fit in n bytes, then fills the rest of the n bytes
+// with zeros (a character cut by n is not copied).
+int32_t Builtin_strncpy(uint32_t* args) {
+  char* dst = ArgPtr(args, 0);
+  const char* src = ArgPtr(args, 1);
+  const size_t limit = ArgWord(args, 2);
+  size_t i = 0;
+  for (size_t n; (n = CharLength(src + i)) != 0 && n <= limit - i; i += n)
+    std::memcpy(dst + i, src + i, n);
+  std::memset(dst + i, 0, limit - i);
+  return Address(dst);
+}
+
+int32_t Builtin_strcat(uint32_t* args) {
+  return Address(std::strcat(ArgPtr(args, 0), ArgPtr(args, 1)));
+}
+
+int32_t Builtin_strcmp(uint32_t* args) { return Compare(ArgPtr(args, 0), ArgPtr(args, 1), false); }
+
+int32_t Builtin_strcmpi(uint32_t* args) { return Compare(ArgPtr(args, 0), ArgPtr(args, 1), true); }
+
+int32_t Builtin_strlwr(uint32_t* args) {
+  char* text = ArgPtr(args, 0);
+  ChangeCase(text, 'A', 'Z', 'a' - 'A');
+  return Address(text);
+}
+
+int32_t Builtin_strupr(uint32_t* args) {
+  char* text = ArgPtr(args, 0);
+  ChangeCase(text, 'a', 'z', 'A' - 'a');
+  return Address(text);
+}
+
+// A two-byte character is looked for by its 16-bit code; 0 finds the terminator.
+int32_t Builtin_strchr(uint32_t* args) {
+  const char* s = ArgPtr(args, 0);
+  const uint32_t code = ArgWord(args, 1);
+  for (size_t n;; s += n) {
+    n = CharLength(s);
+    if (CharCode(s, n) == code) return Address(s);
+    if (n == 0) return 0;
+  }
+}
+
+int32_t Builtin_strtok(uint32_t* args) {
+  return Address(NextToken(ArgPtr(args, 0), ArgPtr(args, 1), &g_tokenNext[CurrentScriptSlot()]));
+}
+
+int32_t Builtin_strcspn(uint32_t* args) {
+  return static_cast<int32_t>(SpanOf(ArgPtr(args, 0), ArgPtr(args, 1), false));
+}
+
+int32_t Builtin_strspn(uint32_t* args) {
+  return static_cast<int32_t>(SpanOf(ArgPtr(args, 0), ArgPtr(args, 1), true));
+}
+
+// A match starts and ends on character boundaries of the text.
+int32_t Builtin_strstr(uint32_t* args) {
+  const char* text = ArgPtr(args, 0);
+  const char* pattern = ArgPtr(args, 1);
+  const size_t length = std::strlen(pattern);
+  for (const char* s = text;; s += CharLength(s)) {
+    if (std::strncmp(s, pattern, length) == 0 && CharBoundary(s, length) == length)
+      return Address(s);
+    if (*s == 0) return 0;
+  }
+}
+
+int32_t Builtin_strpbrk(uint32_t* args) {
+  const char* s = ArgPtr(args, 0);
+  s += SpanOf(s, ArgPtr(args, 1), false);
+  return *s ? Address(s) : 0;
+}
+
+int32_t Builtin_strdup(uint32_t* args) {
+  const char* text = ArgPtr(args, 0);
+  const size_t size = std::strlen(text) + 1;
+  void* block = std::malloc(size);
+  if (block) std::memcpy(block, text, size);
+  return Address(block);
+}
+
+// At most n bytes (not characters), always terminated.
+int32_t Builtin_strndup(uint32_t* args) {
+  const char* text = ArgPtr(args, 0);
+  const size_t length = strnlen(text, ArgWord(args, 1));
+  char* block = static_cast<char*>(std::malloc(length + 1));
+  if (!block) return 0;
+  std::memcpy(block, text, length);
+  block[length] = 0;
+  return Address(block);
+}
+
+int32_t Builtin_strtol(uint32_t* args) {
+  return std::strtol(ArgPtr(args, 0), ArgPtr<char*>(args, 1), ArgInt(args, 2));
+}
+
+int32_t Builtin_strtoul(uint32_t* args) {
+  return static_cast<int32_t>(std::strtoul(ArgPtr(args, 0), ArgPtr<char*>(args, 1), ArgInt(args, 2)));
+}
+
+// Converted as a double, then rounded to the nearest float.
+int32_t Builtin_strtof(uint32_t* args) {
+  return FloatResult(static_cast<float>(std::strtod(ArgPtr(args, 0), ArgPtr<char*>(args, 1))));
+}
+
+// The values are the script's argument words after the format, as they lie on its stack.
+// The buffer is the script's and unbounded, as with the C function.
+int32_t Builtin_sprintf(uint32_t* args) {
+  return static_cast<int32_t>(FormatScriptText(ArgPtr(args, 0), 0x7FFFFFFF, ArgPtr(args, 1), args + 2));
+}
