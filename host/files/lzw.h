@@ -1,0 +1,51 @@
+// The LZW coder of the pack files. Codes 0 to 255 are single bytes; 256 ends the data,
+// 257 makes every following code one bit wider, 258 starts the dictionary afresh; codes
+// from 259 up name the dictionary's strings in the order they were made. Codes start at
+// 9 bits after every start and reset and grow to at most 15.
+#pragma once
+
+#include <cstdint>
+
+#include "host/files/bit_stream.h"
+
+constexpr int32_t kLzwTableSize = 35023;  // a prime, for the encoder's double hashing
+constexpr uint32_t kLzwEndCode = 256;
+constexpr uint32_t kLzwWidenCode = 257;
+constexpr uint32_t kLzwResetCode = 258;
+constexpr int32_t kLzwFirstCode = 259;
+constexpr int32_t kLzwLastCode = 32767;
+constexpr int32_t kLzwStartWidth = 9;
+constexpr int32_t kLzwMaxWidth = 15;
+constexpr int32_t kLzwStackSize = 35024;
+
+struct LzwEntry {
+  int32_t code;  // -1 for a free slot
+  int32_t prefixCode;
+  uint8_t suffix;
+};
+
+// One coder's dictionary and state. Each encode or decode makes its own, so coders on
+// different threads never share one.
+struct LzwDictionary {
+  LzwEntry entries[kLzwTableSize];  // the encoder's hash table; the decoder indexes by code
+  int32_t nextCode;                 // the next free code
+  int32_t codeWidth;                // bits per code
+  int32_t capacity;                 // the highest code of the current width
+  uint8_t stack[kLzwStackSize];     // the decoder's string of one code
+};
+
+// A zero-filled dictionary, or null (reported at level 2).
+LzwDictionary* CreateLzwDictionary();
+// Frees every slot: next code 259, width 9, capacity 511.
+void ResetLzwDictionary(LzwDictionary* dictionary);
+void FreeLzwDictionary(LzwDictionary* dictionary);
+// The slot that holds the string prefixCode + byte, or the free slot where it belongs.
+int32_t FindLzwEntry(const LzwDictionary* dictionary, int32_t prefixCode, uint8_t byte);
+
+// Writes the codes of data: 1, or 0 for a null writer or data, a length of 0, no
+// dictionary, or a failed write (the encode stops at the first one).
+int EncodeLzw(BitWriter* writer, const uint8_t* data, uint32_t length);
+// Expands codes into buffer (length bytes): 1, or 0 for a null reader or buffer, a length
+// of 0, no dictionary, too much data or a damaged stream. A stream that ends early (end of
+// data or code 256) leaves the rest of the buffer as it was and succeeds.
+int DecodeLzw(BitReader* reader, uint8_t* buffer, uint32_t length);
