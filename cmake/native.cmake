@@ -20,4 +20,5 @@ function(game_fuzz_target name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
 endfunction()
 
+add_subdirectory(host/files)
 add_subdirectory(tests/fuzz)

@@ -57,12 +57,17 @@ static int EncodeBytes(LzwDictionary* d, BitWriter* writer, const uint8_t* data,
          WriteBits(writer, kLzwEndCode, d->codeWidth);
 }
 
+int EncodeLzwWith(LzwDictionary* dictionary, BitWriter* writer, const uint8_t* data,
+                  uint32_t length) {
+  if (!writer || !data || length == 0 || !dictionary) return 0;
+  ResetLzwDictionary(dictionary);
+  return EncodeBytes(dictionary, writer, data, length);
+}
+
 int EncodeLzw(BitWriter* writer, const uint8_t* data, uint32_t length) {
   if (!writer || !data || length == 0) return 0;
   LzwDictionary* dictionary = CreateLzwDictionary();
-  if (!dictionary) return 0;
-  ResetLzwDictionary(dictionary);
-  const int result = EncodeBytes(dictionary, writer, data, length);
+  const int result = EncodeLzwWith(dictionary, writer, data, length);
   FreeLzwDictionary(dictionary);
   return result;
 }
@@ -116,11 +121,16 @@ static int DecodeCodes(LzwDictionary* d, BitReader* reader, uint8_t* out, uint8_
   }
 }
 
+int DecodeLzwWith(LzwDictionary* dictionary, BitReader* reader, uint8_t* buffer,
+                  uint32_t length) {
+  if (!reader || !buffer || length == 0 || !dictionary) return 0;
+  return DecodeCodes(dictionary, reader, buffer, buffer + length);
+}
+
 int DecodeLzw(BitReader* reader, uint8_t* buffer, uint32_t length) {
   if (!reader || !buffer || length == 0) return 0;
   LzwDictionary* dictionary = CreateLzwDictionary();
-  if (!dictionary) return 0;
-  const int result = DecodeCodes(dictionary, reader, buffer, buffer + length);
+  const int result = DecodeLzwWith(dictionary, reader, buffer, length);
   FreeLzwDictionary(dictionary);
   return result;
 }

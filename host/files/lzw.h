@@ -49,3 +49,10 @@ int EncodeLzw(BitWriter* writer, const uint8_t* data, uint32_t length);
 // of 0, no dictionary, too much data or a damaged stream. A stream that ends early (end of
 // data or code 256) leaves the rest of the buffer as it was and succeeds.
 int DecodeLzw(BitReader* reader, uint8_t* buffer, uint32_t length);
+
+// The same two with a dictionary of the caller's, for callers that code many small
+// streams in a row (the dictionary is reset at the start).
+int EncodeLzwWith(LzwDictionary* dictionary, BitWriter* writer, const uint8_t* data,
+                  uint32_t length);
+int DecodeLzwWith(LzwDictionary* dictionary, BitReader* reader, uint8_t* buffer,
+                  uint32_t length);
