@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/settings.h"
 #include "tests/script/builtins/builtin_call.h"
 #include "tests/support/game_runner.h"
 
@@ -70,6 +71,7 @@ TEST(FileBuiltins, BufferedFilesRoundTrip) {
 }
 
 TEST(FileBuiltins, LoadsLooseFilesIntoRuntimeHeapBlocks) {
+  g_fileSystem = 3;  // mload reads through the file layer: loose files need bit 2
   GameFolder folder("file_builtins_mload");
   const std::string data = Bytes256();
   folder.Write("data.bin", data);
