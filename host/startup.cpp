@@ -13,6 +13,7 @@
 #include "graphics/planes/palette.h"
 #include "graphics/planes/presenter.h"
 #include "host/clock.h"
+#include "host/dll_table.h"
 #include "host/frame_window.h"
 #include "host/messages.h"
 #include "host/settings.h"
@@ -105,6 +106,7 @@ int RunGame(HINSTANCE instance, int show_command) {
   g_instance = instance;
   std::setlocale(LC_ALL, "Japanese_Japan.932");
   FindProgramFolder();
+  RemoveCurrentDirectoryFromDllSearch();
   ReadSettingsChain(g_programFolder, g_programBaseName);
   if (!CDxBlt0::IsMMX()) g_mmx = 0;
   SplitScriptPath(g_programBaseName);

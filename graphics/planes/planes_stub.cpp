@@ -5,6 +5,7 @@
 #include "graphics/planes/presenter.h"
 
 HPALETTE g_gdiPalette;
+LetterboxRect g_letterboxRect;
 
 Plane* GetPlane(uint32_t) { return nullptr; }
 uint32_t GetViewPage() { return 0; }
@@ -31,3 +32,4 @@ int InitFonts() { return 1; }
 int FreeFonts() { return 1; }
 int InitSprites(int32_t) { return 1; }
 int FreeAllSprites() { return 1; }
+int CountSprites() { return 0; }

@@ -3,7 +3,16 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 struct Plane;
+
+// The rectangle (x, y, width, height) of the frame's client area that the Direct3D
+// presenter draws the screen plane into; the mouse builtins map through it.
+struct LetterboxRect {
+  int32_t x, y, width, height;
+};
+extern LetterboxRect g_letterboxRect;
 
 int InitDirect3D();
 int ReleaseDirect3D();

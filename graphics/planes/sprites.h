@@ -5,3 +5,5 @@
 
 int InitSprites(int32_t mask);
 int FreeAllSprites();
+// The number of sprites in use.
+int CountSprites();

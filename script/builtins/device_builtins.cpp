@@ -1,0 +1,70 @@
+// The device builtins that travel to the GUI thread.
+#include "script/builtins/device_builtins.h"
+
+#include <cstring>
+
+#include "host/frame_window.h"
+#include "script/builtins/builtin.h"
+#include "script/builtins/input_records.h"
+
+#define A(k) ArgWord(args, k)
+#define GUI_REQUEST_HANDLER(n, constant, form, builtin, wparam, lparam, call) \
+  GUI_REQUEST_HANDLER_##form(builtin, constant, wparam, lparam)
+#define GUI_REQUEST_HANDLER_SEND(builtin, constant, wparam, lparam) \
+  int32_t Builtin_##builtin(uint32_t* args) { return SendGuiRequest(constant, wparam, lparam); }
+#define GUI_REQUEST_HANDLER_OWN(builtin, constant, wparam, lparam)
+#define GUI_REQUEST_HANDLER_NONE(builtin, constant, wparam, lparam)
+GUI_REQUEST_TABLE(GUI_REQUEST_HANDLER)
+#undef GUI_REQUEST_HANDLER
+#undef GUI_REQUEST_HANDLER_SEND
+#undef GUI_REQUEST_HANDLER_OWN
+#undef GUI_REQUEST_HANDLER_NONE
+#undef A
+
+// Volume and pan: slot -1 is the primary buffer, any other value a sound slot.
+int32_t Builtin_snd_setvol(uint32_t* args) {
+  const int32_t slot = ArgInt(args, 0);
+  if (slot == -1) return SendGuiRequest(WM_SND_SETPRIMARYVOL, 0, ArgWord(args, 1));
+  return SendGuiRequest(WM_SND_SETVOL, ArgWord(args, 0), ArgWord(args, 1));
+}
+
+int32_t Builtin_snd_getvol(uint32_t* args) {
+  const int32_t slot = ArgInt(args, 0);
+  if (slot == -1) return SendGuiRequest(WM_SND_GETPRIMARYVOL, 0, 0);
+  return SendGuiRequest(WM_SND_GETVOL, ArgWord(args, 0), 0);
+}
+
+int32_t Builtin_snd_setpan(uint32_t* args) {
+  const int32_t slot = ArgInt(args, 0);
+  if (slot == -1) return SendGuiRequest(WM_SND_SETPRIMARYPAN, 0, ArgWord(args, 1));
+  return SendGuiRequest(WM_SND_SETPAN, ArgWord(args, 0), ArgWord(args, 1));
+}
+
+int32_t Builtin_snd_getpan(uint32_t* args) {
+  const int32_t slot = ArgInt(args, 0);
+  if (slot == -1) return SendGuiRequest(WM_SND_GETPRIMARYPAN, 0, 0);
+  return SendGuiRequest(WM_SND_GETPAN, ArgWord(args, 0), 0);
+}
+
+// Input: while the application is inactive nothing is read, and the record reads as no
+// input.
+int32_t Builtin_getkey(uint32_t* args) {
+  uint8_t* keys = ArgPtr<uint8_t>(args, 0);
+  if (g_windowActive && SendGuiRequest(WM_GETKEY, ArgWord(args, 0), KEYBOARD_STATE_SIZE)) return 1;
+  if (keys) std::memset(keys, 0, KEYBOARD_STATE_SIZE);
+  return 0;
+}
+
+int32_t Builtin_getjoy(uint32_t* args) {
+  auto* state = ArgPtr<JoystickState>(args, 1);
+  if (g_windowActive && SendGuiRequest(WM_GETJOY, ArgWord(args, 0), ArgWord(args, 1))) return 1;
+  if (state) std::memset(state, 0, sizeof *state);
+  return 0;
+}
+
+int32_t Builtin_getmouse(uint32_t* args) {
+  auto* state = ArgPtr<MouseState>(args, 0);
+  if (g_windowActive && SendGuiRequest(WM_GETMOUSE, 0, ArgWord(args, 0))) return 1;
+  if (state) std::memset(state, 0, sizeof *state);
+  return 0;
+}

@@ -1,0 +1,94 @@
+// The system file of sysfile and sysio.
+#include "script/builtins/system_file.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/text.h"
+#include "script/builtins/builtin.h"
+#include "script/builtins/system_builtins.h"
+
+namespace {
+char g_sysFilePath[260];  // empty = none registered
+void* g_sysFileBuffer;
+size_t g_sysFileSize;
+void* g_sysFileRescued;  // the runtime's copy of a buffer whose program has gone
+
+void Unregister() {
+  g_sysFilePath[0] = 0;
+  g_sysFileBuffer = nullptr;
+  g_sysFileSize = 0;
+  std::free(g_sysFileRescued);
+  g_sysFileRescued = nullptr;
+}
+
+// Reads up to size bytes into the buffer; false when the file cannot be opened. A file
+// shorter than the buffer fills its start.
+bool LoadSystemFile() {
+  HANDLE file = CreateFileA(g_sysFilePath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD got = 0;
+  ReadFile(file, g_sysFileBuffer, static_cast<DWORD>(g_sysFileSize), &got, nullptr);
+  CloseHandle(file);
+  return true;
+}
+}  // namespace
+
+int SaveFileReplacing(const char* path, const void* data, size_t size) {
+  char temporary[MAX_PATH + 8];
+  CopyText(temporary, sizeof temporary, path);
+  if (AppendText(temporary, sizeof temporary, ".tmp") != std::strlen(path) + 4) return 0;
+  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  DWORD written = 0;
+  const bool wrote = WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
+  const bool closed = CloseHandle(file) != 0;
+  if (!wrote || !closed ||
+      !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileA(temporary);
+    return 0;
+  }
+  return 1;
+}
+
+int WriteBackSystemFile() {
+  if (!g_sysFilePath[0]) return 0;
+  const int saved = SaveFileReplacing(g_sysFilePath, g_sysFileBuffer, g_sysFileSize);
+  Unregister();
+  return saved;
+}
+
+void RescueSystemFileBuffer(const void* block, size_t size) {
+  if (!g_sysFilePath[0] || g_sysFileBuffer == g_sysFileRescued) return;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t buffer = reinterpret_cast<uintptr_t>(g_sysFileBuffer);
+  if (buffer + g_sysFileSize <= start || buffer >= start + size) return;
+  void* copy = std::malloc(g_sysFileSize);
+  if (!copy) return;
+  std::memcpy(copy, g_sysFileBuffer, g_sysFileSize);
+  g_sysFileBuffer = g_sysFileRescued = copy;
+}
+
+int32_t Builtin_sysfile(uint32_t* args) {
+  const char* path = ArgPtr(args, 0);
+  void* buffer = ArgPtr<void>(args, 1);
+  const int32_t size = ArgInt(args, 2);
+  if (!path || !buffer || size == 0) return 0;
+  // A path that does not fit, or a negative size, registers nothing.
+  if (size < 0 || std::strlen(path) >= sizeof g_sysFilePath) return 0;
+  Unregister();
+  CopyText(g_sysFilePath, sizeof g_sysFilePath, path);
+  g_sysFileBuffer = buffer;
+  g_sysFileSize = static_cast<size_t>(size);
+  return LoadSystemFile() ? 1 : 0;
+}
+
+int32_t Builtin_sysio(uint32_t* args) {
+  if (!g_sysFilePath[0]) return 0;
+  if (ArgInt(args, 0)) return SaveFileReplacing(g_sysFilePath, g_sysFileBuffer, g_sysFileSize);
+  return LoadSystemFile() ? 1 : 0;
+}
