@@ -12,8 +12,20 @@ bool HasFolderPart(const char* path) {
   return FindLastSeparator(path) != nullptr || FindLastChar(path, ':') != nullptr;
 }
 
+// Newer than the headers' target version: the program folder, the system folders and
+// folders added by the program, never the current directory or PATH.
+constexpr DWORD kLoadLibrarySearchDefaultDirs = 0x00001000;
+
 HMODULE LoadModule(const char* path) {
-  if (!HasFolderPart(path)) return LoadLibraryA(path);
+  if (!HasFolderPart(path)) {
+    // A bare name is looked up in the program folder first. The current directory, which
+    // scripts move with dir_setcur, is left out, so a module planted there is not taken;
+    // the start-up removed it from the default search as well for systems without the
+    // search flags.
+    HMODULE module = LoadLibraryExA(path, nullptr, kLoadLibrarySearchDefaultDirs);
+    if (!module && GetLastError() == ERROR_INVALID_PARAMETER) module = LoadLibraryA(path);
+    return module;
+  }
   // The loader resolves a relative path itself through its search order; resolving it
   // against the current directory first names exactly one file, and the altered search
   // path then finds the module's own dependencies beside it.

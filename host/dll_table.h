@@ -9,7 +9,8 @@ void RemoveCurrentDirectoryFromDllSearch();
 
 // Loads the module into the lowest empty slot: the slot, or -1 when all are in use or the
 // module cannot be loaded. A path with a folder part is taken relative to the current
-// directory; a bare name is searched by the loader, the program folder first.
+// directory; a bare name is searched in the program folder and the system folders,
+// never in the current directory.
 int LoadDll(const char* path);
 // Unloads the module of the slot: 1, or 0 for a slot outside 0..255 or an empty one.
 int FreeDll(int slot);

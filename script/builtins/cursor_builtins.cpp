@@ -50,7 +50,7 @@ bool MapClientToScreenPlane(int32_t px, int32_t py, POINT* out) {
 
 bool MapScreenPlaneToClient(int32_t x, int32_t y, POINT* out) {
   const LetterboxRect& box = g_letterboxRect;
-  if (g_screenWidth <= 0 || g_screenHeight <= 0) return false;
+  if (box.width <= 0 || box.height <= 0 || g_screenWidth <= 0 || g_screenHeight <= 0) return false;
   out->x = ScaleDivide(x, box.width, g_screenWidth) + box.x;
   out->y = ScaleDivide(y, box.height, g_screenHeight) + box.y;
   return true;
@@ -101,29 +101,29 @@ int32_t Builtin_cur_set(uint32_t* args) {
   return 1;
 }
 
-int32_t Builtin_cur_clip(uint32_t* args) {
-  const RECT* rect = ArgPtr<RECT>(args, 0);
+bool ComputeCursorClip(const RECT* rect, RECT* out) {
   const RECT screen = {0, 0, g_screenWidth, g_screenHeight};
   RECT clip;
-  if (!rect || !IntersectRect(&clip, rect, &screen)) {
-    ClipCursor(nullptr);
-    return 1;
-  }
+  if (!rect || !IntersectRect(&clip, rect, &screen)) return false;
   POINT origin = {0, 0};
   if (g_viewWindow) {
     ClientToScreen(g_viewWindow, &origin);
   } else {
     POINT top_left, bottom_right;
     if (!MapScreenPlaneToClient(clip.left, clip.top, &top_left) ||
-        !MapScreenPlaneToClient(clip.right, clip.bottom, &bottom_right)) {
-      ClipCursor(nullptr);
-      return 1;
-    }
+        !MapScreenPlaneToClient(clip.right, clip.bottom, &bottom_right))
+      return false;
     clip = {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
     ClientToScreen(g_frameWindow, &origin);
   }
   OffsetRect(&clip, origin.x, origin.y);
-  ClipCursor(&clip);
+  *out = clip;
+  return true;
+}
+
+int32_t Builtin_cur_clip(uint32_t* args) {
+  RECT clip;
+  ClipCursor(ComputeCursorClip(ArgPtr<RECT>(args, 0), &clip) ? &clip : nullptr);
   return 1;
 }
 

@@ -33,3 +33,7 @@ void ReleaseCursorClip();
 // screen has no size.
 bool MapClientToScreenPlane(int32_t px, int32_t py, POINT* out);
 bool MapScreenPlaneToClient(int32_t x, int32_t y, POINT* out);
+// The screen rectangle that cur_clip confines the cursor to: the rectangle of the screen
+// plane cut to the screen plane and mapped to the screen. False when the cursor is to be
+// let go (null, or nothing of it on the screen plane).
+bool ComputeCursorClip(const RECT* rect, RECT* out);
