@@ -109,6 +109,8 @@ class ClockActivation : public Clock {
     wc.lpszClassName = "ClockActivationFrame";
     RegisterClassA(&wc);
     g_globalFocus = 0;
+    g_gameActive = 1;
+    g_devicesStopping = 0;
     window_ = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
                               wc.hInstance, nullptr);
     ASSERT_NE(window_, nullptr);
