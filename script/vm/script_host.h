@@ -6,9 +6,6 @@
 
 struct ScriptContext;
 
-// Set while every script thread is to stop.
-extern volatile int32_t g_stopScripts;
-
 ScriptContext* LoadScript(const char* path, int32_t program_size, int32_t stack_size);
 int InitScript();
 int UninitScript();

@@ -1,8 +1,6 @@
 // The script host is not built yet: no script compiles and no thread runs.
 #include "script/vm/script_host.h"
 
-volatile int32_t g_stopScripts;
-
 ScriptContext* LoadScript(const char*, int32_t, int32_t) { return nullptr; }
 int InitScript() { return 1; }
 int UninitScript() { return 1; }
