@@ -5,12 +5,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "host/text.h"
 #include "script/builtins/builtin.h"
 #include "script/builtins/system_builtins.h"
 
 namespace {
+// The builtins run under the builtin lock, but programs are also freed outside it, when a
+// script thread ends: the registration has a small lock of its own.
+std::mutex g_sysFileLock;
 char g_sysFilePath[260];  // empty = none registered
 void* g_sysFileBuffer;
 size_t g_sysFileSize;
@@ -56,6 +60,7 @@ int SaveFileReplacing(const char* path, const void* data, size_t size) {
 }
 
 int WriteBackSystemFile() {
+  std::lock_guard<std::mutex> hold(g_sysFileLock);
   if (!g_sysFilePath[0]) return 0;
   const int saved = SaveFileReplacing(g_sysFilePath, g_sysFileBuffer, g_sysFileSize);
   Unregister();
@@ -63,6 +68,7 @@ int WriteBackSystemFile() {
 }
 
 void RescueSystemFileBuffer(const void* block, size_t size) {
+  std::lock_guard<std::mutex> hold(g_sysFileLock);
   if (!g_sysFilePath[0] || g_sysFileBuffer == g_sysFileRescued) return;
   const uintptr_t start = reinterpret_cast<uintptr_t>(block);
   const uintptr_t buffer = reinterpret_cast<uintptr_t>(g_sysFileBuffer);
@@ -80,6 +86,7 @@ int32_t Builtin_sysfile(uint32_t* args) {
   if (!path || !buffer || size == 0) return 0;
   // A path that does not fit, or a negative size, registers nothing.
   if (size < 0 || std::strlen(path) >= sizeof g_sysFilePath) return 0;
+  std::lock_guard<std::mutex> hold(g_sysFileLock);
   Unregister();
   CopyText(g_sysFilePath, sizeof g_sysFilePath, path);
   g_sysFileBuffer = buffer;
@@ -88,6 +95,7 @@ int32_t Builtin_sysfile(uint32_t* args) {
 }
 
 int32_t Builtin_sysio(uint32_t* args) {
+  std::lock_guard<std::mutex> hold(g_sysFileLock);
   if (!g_sysFilePath[0]) return 0;
   if (ArgInt(args, 0)) return SaveFileReplacing(g_sysFilePath, g_sysFileBuffer, g_sysFileSize);
   return LoadSystemFile() ? 1 : 0;
