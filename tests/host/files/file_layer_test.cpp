@@ -105,6 +105,22 @@ TEST_F(FileLayer, OnlySeparatorsInsideThePathNameArchives) {
   EXPECT_EQ(OpenExpFile(nullptr), nullptr);
 }
 
+TEST_F(FileLayer, ATrailByteOfASeparatorValueEndsNoPrefix) {
+  ScratchFolder folder("trail_byte");
+  // 0x95 0x5C is one double-byte character whose trail byte is the value of '\\'.
+  folder.Write("\x95\x5C.bin", ArchiveBytes({{"a.txt", "right"}}));
+  // The archive that a byte-wise scan would try at the trail byte, with the entry it
+  // would look for there.
+  const HANDLE decoy = CreateFileA("\x95.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(decoy, INVALID_HANDLE_VALUE);
+  const std::string decoy_bytes = ArchiveBytes({{"\\a.txt", "wrong"}});
+  DWORD written = 0;
+  WriteFile(decoy, decoy_bytes.data(), static_cast<DWORD>(decoy_bytes.size()), &written, nullptr);
+  CloseHandle(decoy);
+  g_fileSystem = 1;
+  EXPECT_EQ(ReadThrough("\x95\x5C\\a.txt"), "right");
+}
+
 TEST_F(FileLayer, EntryNamesMayHoldDoubleByteCharacters) {
   ScratchFolder folder("double_byte");
   // 0x95 0x5C is one double-byte character whose trail byte is the value of '\'.

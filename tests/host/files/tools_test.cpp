@@ -36,6 +36,7 @@ TEST_F(Tools, ArchiveToolMakesListsAndExtracts) {
   folder.Write("data\\img\\Title.bmp", big);
   folder.Write("data\\img\\sub\\a.bmp", "a");
   folder.Write("data\\empty", "");
+  folder.Write("data\\\x95\x5C\\b.txt", "double byte");
   std::string output;
   ASSERT_EQ(RunTool("arctool", "c data.bin data", &output), 0) << output;
   // The loose folder moves away: only the archive can answer now.
@@ -45,6 +46,7 @@ TEST_F(Tools, ArchiveToolMakesListsAndExtracts) {
   EXPECT_EQ(ReadThrough("data\\IMG\\title.BMP"), big);
   EXPECT_EQ(ReadThrough("data\\img\\sub\\a.bmp"), "a");
   EXPECT_EQ(ReadThrough("data\\empty"), "");
+  EXPECT_EQ(ReadThrough("data\\\x95\x5C\\b.txt"), "double byte");
   EXPECT_EQ(ReadThrough("data\\img/sub\\a.bmp"), "(none)");
 
   ASSERT_EQ(RunTool("arctool", "l data.bin", &output), 0);
@@ -54,6 +56,7 @@ TEST_F(Tools, ArchiveToolMakesListsAndExtracts) {
   ASSERT_EQ(RunTool("arctool", "x data.bin out", &output), 0) << output;
   EXPECT_EQ(folder.Read("out\\img\\Title.bmp"), big);
   EXPECT_EQ(folder.Read("out\\main.c"), "int main() {}");
+  EXPECT_EQ(folder.Read("out\\\x95\x5C\\b.txt"), "double byte");
 
   // The same folder makes the same archive.
   ASSERT_EQ(RunTool("arctool", "c again.bin out", &output), 0) << output;
