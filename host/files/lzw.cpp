@@ -72,9 +72,12 @@ int EncodeLzw(BitWriter* writer, const uint8_t* data, uint32_t length) {
   return result;
 }
 
-// Every entry made since the last reset links to a code below its own, so the prefix walk
-// always ends; a damaged stream that would break this fails instead.
-static int DecodeCodes(LzwDictionary* d, BitReader* reader, uint8_t* out, uint8_t* end) {
+// The string of a code is written straight into the output, from its last byte back to
+// its first, by following the prefix links. Every entry made since the last reset links to
+// a code below its own and knows its length, so the walk always ends inside the string;
+// a damaged stream that would break this fails instead.
+static int DecodeCodes(LzwDictionary* d, BitReader* reader, uint8_t* out, uint8_t* const end) {
+  LzwEntry* const entries = d->entries;
   uint32_t code;
   for (;;) {
     ResetLzwDictionary(d);
@@ -83,6 +86,7 @@ static int DecodeCodes(LzwDictionary* d, BitReader* reader, uint8_t* out, uint8_
     if (out == end) return 0;
     *out++ = static_cast<uint8_t>(code);
     int32_t previous = static_cast<int32_t>(code);
+    uint32_t previous_length = 1;
     uint8_t first = static_cast<uint8_t>(code);
     for (;;) {
       if (!ReadBits(reader, &code, d->codeWidth) || code == kLzwEndCode) return 1;
@@ -92,31 +96,30 @@ static int DecodeCodes(LzwDictionary* d, BitReader* reader, uint8_t* out, uint8_
         continue;
       }
       if (code == kLzwResetCode) break;
-      if (code > static_cast<uint32_t>(d->nextCode) || d->nextCode > kLzwLastCode) return 0;
-      // The string goes onto the stack from its last byte back to its first.
-      uint8_t* const bottom = d->stack + kLzwStackSize;
-      uint8_t* top = bottom;
+      const int32_t next = d->nextCode;
+      if (code > static_cast<uint32_t>(next) || next > kLzwLastCode) return 0;
       int32_t c = static_cast<int32_t>(code);
-      if (c == d->nextCode) {  // the string being defined: previous + its first byte
-        *--top = first;
+      const uint32_t length = c < 256 ? 1 : c == next ? previous_length + 1 : entries[c].length;
+      if (length > static_cast<size_t>(end - out)) return 0;
+      uint8_t* p = out + length;
+      if (c == next) {  // the string being defined: previous + its first byte
+        *--p = first;
         c = previous;
       }
       while (c >= kLzwFirstCode) {
-        const LzwEntry& entry = d->entries[c];
-        if (entry.prefixCode >= c || top == d->stack) return 0;
-        *--top = entry.suffix;
+        const LzwEntry& entry = entries[c];
+        if (p == out || entry.prefixCode >= c) return 0;
+        *--p = entry.suffix;
         c = entry.prefixCode;
       }
-      if (c > 255 || top == d->stack) return 0;
-      *--top = static_cast<uint8_t>(c);
-      const size_t size = static_cast<size_t>(bottom - top);
-      if (size > static_cast<size_t>(end - out)) return 0;
-      std::memcpy(out, top, size);
-      out += size;
-      d->entries[d->nextCode] = LzwEntry{d->nextCode, previous, *top};
-      ++d->nextCode;
+      if (p != out + 1 || c > 255) return 0;
+      *out = static_cast<uint8_t>(c);
+      first = static_cast<uint8_t>(c);
+      entries[next] = LzwEntry{next, previous, first, static_cast<uint16_t>(previous_length + 1)};
+      d->nextCode = next + 1;
+      out += length;
       previous = static_cast<int32_t>(code);
-      first = *top;
+      previous_length = length;
     }
   }
 }

@@ -16,12 +16,12 @@ constexpr int32_t kLzwFirstCode = 259;
 constexpr int32_t kLzwLastCode = 32767;
 constexpr int32_t kLzwStartWidth = 9;
 constexpr int32_t kLzwMaxWidth = 15;
-constexpr int32_t kLzwStackSize = 35024;
 
 struct LzwEntry {
   int32_t code;  // -1 for a free slot
   int32_t prefixCode;
   uint8_t suffix;
+  uint16_t length;  // the decoder's: bytes in the entry's string
 };
 
 // One coder's dictionary and state. Each encode or decode makes its own, so coders on
@@ -31,7 +31,6 @@ struct LzwDictionary {
   int32_t nextCode;                 // the next free code
   int32_t codeWidth;                // bits per code
   int32_t capacity;                 // the highest code of the current width
-  uint8_t stack[kLzwStackSize];     // the decoder's string of one code
 };
 
 // A zero-filled dictionary, or null (reported at level 2).
