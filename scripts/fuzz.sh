@@ -21,5 +21,6 @@ for target in "$build"/fuzz/*; do
   if [ -d "$build/seeds/$name" ]; then cp -n "$build/seeds/$name"/* "$corpus"/ 2>/dev/null || true; fi
   printf '\033[1m[fuzz]\033[0m %s for %s s\n' "$name" "$seconds"
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/" \
     "$corpus" >"$build/$name.log" 2>&1 || { tail -n 60 "$build/$name.log"; exit 1; }
 done
