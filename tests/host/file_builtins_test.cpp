@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "host/files/archive_builder.h"
+#include "host/files/pack_file.h"
 #include "host/settings.h"
 #include "tests/script/builtins/builtin_call.h"
 #include "tests/support/game_runner.h"
@@ -70,12 +73,32 @@ TEST(FileBuiltins, BufferedFilesRoundTrip) {
   EXPECT_EQ(Call(Builtin_fopen, folder.File("missing.txt").c_str(), "rb"), 0);
 }
 
-TEST(FileBuiltins, LoadsLooseFilesIntoRuntimeHeapBlocks) {
-  g_fileSystem = 3;  // mload reads through the file layer: loose files need bit 2
+// Sets FileSystem for one test.
+class FileSystemSetting {
+ public:
+  explicit FileSystemSetting(int32_t value) : saved_(g_fileSystem) { g_fileSystem = value; }
+  ~FileSystemSetting() { g_fileSystem = saved_; }
+
+ private:
+  int32_t saved_;
+};
+
+// mload gives the same blocks whether the file is loose, an archive entry (here followed by
+// another entry, whose bytes must not show) or a pack file.
+TEST(FileBuiltins, LoadsLooseArchivedAndPackedFilesIntoRuntimeHeapBlocks) {
+  const FileSystemSetting loose_and_archives(3);
   GameFolder folder("file_builtins_mload");
   const std::string data = Bytes256();
-  folder.Write("data.bin", data);
-  const std::string path = folder.File("data.bin");
+  folder.Write("loose.dat", data);
+  std::vector<uint8_t> archive;
+  std::string error;
+  ASSERT_TRUE(MakeArchive({{"data.dat", data}, {"next.dat", std::string(300, 'N')}}, 77, &archive, &error))
+      << error;
+  folder.Write("arc.bin", std::string(archive.begin(), archive.end()));
+  ASSERT_EQ(SavePackFile(folder.File("packed.dat").c_str(), reinterpret_cast<const uint8_t*>(data.data()),
+                         static_cast<uint32_t>(data.size())),
+            1);
+  ASSERT_NE(folder.Read("packed.dat").substr(0, 4), data.substr(0, 4));
   struct Case {
     int offset, size;
     std::string expected;  // the block's bytes
@@ -89,16 +112,20 @@ TEST(FileBuiltins, LoadsLooseFilesIntoRuntimeHeapBlocks) {
       {252, 8, data.substr(252) + std::string(4, 0)},    // bytes past the end are zero
       {256, 4, std::string(4, 0)},
   };
-  for (const Case& c : cases) {
-    char* block = AsPointer(Call(Builtin_mload, path.c_str(), c.offset, c.size));
-    ASSERT_NE(block, nullptr) << c.offset << " " << c.size;
-    EXPECT_EQ(std::string(block, c.expected.size()), c.expected) << c.offset << " " << c.size;
-    EXPECT_EQ(Call(Builtin_free, block), 1);  // the script frees it with free
+  for (const char* name : {"loose.dat", "arc\\data.dat", "packed.dat"}) {
+    const std::string path = folder.File(name);
+    for (const Case& c : cases) {
+      char* block = AsPointer(Call(Builtin_mload, path.c_str(), c.offset, c.size));
+      ASSERT_NE(block, nullptr) << name << " " << c.offset << " " << c.size;
+      EXPECT_EQ(std::string(block, c.expected.size()), c.expected) << name << " " << c.offset << " " << c.size;
+      EXPECT_EQ(Call(Builtin_free, block), 1);  // the script frees it with free
+    }
+    // An offset beyond the end is a failure, not a block of wrong bytes.
+    EXPECT_EQ(Call(Builtin_mload, path.c_str(), 257, 4), 0) << name;
+    EXPECT_EQ(Call(Builtin_mload, path.c_str(), 0x7FFFFFFF, 0), 0) << name;
   }
-  // An offset beyond the end is a failure, not a block of wrong bytes.
-  EXPECT_EQ(Call(Builtin_mload, path.c_str(), 257, 4), 0);
-  EXPECT_EQ(Call(Builtin_mload, path.c_str(), 0x7FFFFFFF, 0), 0);
-  EXPECT_EQ(Call(Builtin_mload, folder.File("missing.bin").c_str(), 0, 0), 0);
+  EXPECT_EQ(Call(Builtin_mload, folder.File("missing.dat").c_str(), 0, 0), 0);
+  EXPECT_EQ(Call(Builtin_mload, folder.File("arc\\missing.dat").c_str(), 0, 0), 0);
 }
 
 TEST(FileBuiltins, SizesAttributesAndExistence) {
