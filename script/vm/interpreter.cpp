@@ -1,0 +1,676 @@
+// The interpreter loop. Registers, flags and pc live in locals during a slice and go back
+// to the context at its end, around a trap and before a runtime error. Dispatch is a jump
+// table over all 256 byte values (GCC's labels as values), so the opcode range test costs
+// nothing: bytes above 91 land on the illegal-opcode entry. Operands are unaligned and read
+// with memcpy; integer arithmetic is done in uint32_t, so it wraps.
+#include "script/vm/interpreter.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "host/error_message.h"
+#include "script/vm/opcodes.h"
+
+volatile int32_t g_stopScripts;
+
+namespace {
+int EndSliceTrap(uint32_t, ScriptContext*) { return 1; }
+}  // namespace
+
+TrapHandler g_trapHandler = EndSliceTrap;
+
+int SetTrapHandler(TrapHandler handler) {
+  g_trapHandler = handler;
+  return 1;
+}
+
+const char* const kRuntimeErrorText[4] = {
+    "０で除算しました",
+    "プログラム領域をオーバーしました",
+    "スタック領域をオーバーしました",
+    "不正な命令コードが現れました",
+};
+
+void RaiseRuntimeError(ScriptContext* context, RuntimeError code) {
+  ShowErrorMessage(1, "%s", kRuntimeErrorText[code]);
+  context->state = SCRIPT_STATE_EXIT;
+  g_stopScripts = 1;
+}
+
+namespace {
+
+inline uint8_t Load8(uint32_t a) { return *ScriptPointer(a); }
+inline uint16_t Load16(uint32_t a) {
+  uint16_t v;
+  std::memcpy(&v, ScriptPointer(a), sizeof v);
+  return v;
+}
+inline uint32_t Load32(uint32_t a) {
+  uint32_t v;
+  std::memcpy(&v, ScriptPointer(a), sizeof v);
+  return v;
+}
+inline void Store8(uint32_t a, uint32_t v) { *ScriptPointer(a) = static_cast<uint8_t>(v); }
+inline void Store16(uint32_t a, uint32_t v) {
+  const uint16_t h = static_cast<uint16_t>(v);
+  std::memcpy(ScriptPointer(a), &h, sizeof h);
+}
+inline void Store32(uint32_t a, uint32_t v) { std::memcpy(ScriptPointer(a), &v, sizeof v); }
+
+inline uint32_t SignExtend8(uint32_t v) {
+  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v)));
+}
+inline uint32_t SignExtend16(uint32_t v) {
+  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
+}
+
+inline float AsFloat(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+inline uint32_t FloatBits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+// Truncation toward zero; NaN and values outside the int range give 0x80000000.
+inline uint32_t FloatToInt(float f) {
+  if (f >= -2147483648.0f && f < 2147483648.0f) {
+    return static_cast<uint32_t>(static_cast<int32_t>(f));
+  }
+  return 0x80000000u;
+}
+
+// Signed division toward zero. The quotient of INT_MIN by -1 does not fit (and traps on
+// x86): it wraps to 0x80000000, with remainder 0.
+inline uint32_t SignedQuotient(uint32_t n, uint32_t d) {
+  if (d == 0xFFFFFFFFu) return 0u - n;
+  return static_cast<uint32_t>(static_cast<int32_t>(n) / static_cast<int32_t>(d));
+}
+inline uint32_t SignedRemainder(uint32_t n, uint32_t d) {
+  if (d == 0xFFFFFFFFu) return 0;
+  return static_cast<uint32_t>(static_cast<int32_t>(n) % static_cast<int32_t>(d));
+}
+
+}  // namespace
+
+int ExecProgram(ScriptContext* context) {
+  if (g_stopScripts) return 1;
+  if (context->state != SCRIPT_STATE_RUNNING) return 1;
+
+#define ILLEGAL_4 &&op_illegal, &&op_illegal, &&op_illegal, &&op_illegal
+#define ILLEGAL_16 ILLEGAL_4, ILLEGAL_4, ILLEGAL_4, ILLEGAL_4
+#define ILLEGAL_64 ILLEGAL_16, ILLEGAL_16, ILLEGAL_16, ILLEGAL_16
+#define DISPATCH_ENTRY(name, mnemonic, form) &&op_##name,
+  static const void* const kDispatch[256] = {
+      SCRIPT_OPCODES(DISPATCH_ENTRY)
+      // 164 byte values above the last opcode.
+      ILLEGAL_64, ILLEGAL_64, ILLEGAL_16, ILLEGAL_16, ILLEGAL_4,
+  };
+#undef DISPATCH_ENTRY
+#undef ILLEGAL_64
+#undef ILLEGAL_16
+#undef ILLEGAL_4
+  static_assert(OPCODE_COUNT + 164 == 256, "every byte value has an entry");
+
+  uint32_t R[8];
+  const uint8_t* pc;
+  uint8_t z, l, b;
+  uint32_t stack_base, stack_size;
+  int budget = kSliceInstructions;
+  uint32_t s, d, imm;
+  RuntimeError error;
+
+#define LOAD_STATE()                             \
+  do {                                           \
+    std::memcpy(R, context->r, sizeof R);        \
+    pc = ScriptPointer(context->pc);             \
+    z = context->flagZ;                          \
+    l = context->flagL;                          \
+    b = context->flagB;                          \
+    stack_base = context->stackBase;             \
+    stack_size = context->stackSize;             \
+  } while (0)
+#define SAVE_STATE()                             \
+  do {                                           \
+    std::memcpy(context->r, R, sizeof R);        \
+    context->pc = ScriptAddress(pc);             \
+    context->flagZ = z;                          \
+    context->flagL = l;                          \
+    context->flagB = b;                          \
+  } while (0)
+// The register byte, masked to r0-r7: nibbles 8-15 would index past the context.
+#define REGS()            \
+  do {                    \
+    s = (pc[0] >> 4) & 7; \
+    d = pc[0] & 7;        \
+    pc += 1;              \
+  } while (0)
+#define IMM()                             \
+  do {                                    \
+    std::memcpy(&imm, pc, sizeof imm);    \
+    pc += 4;                              \
+  } while (0)
+#define STACK_OK(sp) (static_cast<uint32_t>((sp) - stack_base) < stack_size)
+#define NEXT()                                                                      \
+  do {                                                                              \
+    if (g_stopScripts || --budget == 0) goto done; \
+    goto* kDispatch[*pc++];                                                         \
+  } while (0)
+#define FLAGS(x, y)                                                  \
+  do {                                                               \
+    z = (x) == (y);                                                  \
+    l = static_cast<int32_t>(x) < static_cast<int32_t>(y);           \
+    b = (x) < (y);                                                   \
+  } while (0)
+#define JUMP_IF(condition) \
+  do {                     \
+    IMM();                 \
+    if (condition) pc = ScriptPointer(imm); \
+    NEXT();                \
+  } while (0)
+
+  LOAD_STATE();
+  goto* kDispatch[*pc++];
+
+op_NOP:
+  NEXT();
+op_TRAP: {
+  uint16_t number;
+  std::memcpy(&number, pc, sizeof number);
+  pc += 2;
+  SAVE_STATE();
+  // A nonzero result ends the slice; the context may be gone (jump, longjmp).
+  if (g_trapHandler(number, context)) return 1;
+  LOAD_STATE();
+  if (context->state != SCRIPT_STATE_RUNNING) return 1;
+  NEXT();
+}
+op_XCHG: {
+  REGS();
+  const uint32_t t = R[s];
+  R[s] = R[d];
+  R[d] = t;
+  NEXT();
+}
+op_MOV:
+  REGS();
+  R[d] = R[s];
+  NEXT();
+op_MOV_IMM:
+op_MOV_SYM:
+  REGS();
+  IMM();
+  R[d] = imm;
+  NEXT();
+op_LOAD_U8_ABS:
+  REGS();
+  IMM();
+  R[d] = Load8(imm);
+  NEXT();
+op_LOAD_S8_ABS:
+  REGS();
+  IMM();
+  R[d] = SignExtend8(Load8(imm));
+  NEXT();
+op_LOAD_U16_ABS:
+  REGS();
+  IMM();
+  R[d] = Load16(imm);
+  NEXT();
+op_LOAD_S16_ABS:
+  REGS();
+  IMM();
+  R[d] = SignExtend16(Load16(imm));
+  NEXT();
+op_LOAD_32_ABS:
+  REGS();
+  IMM();
+  R[d] = Load32(imm);
+  NEXT();
+op_LEA_FRAME:
+  REGS();
+  IMM();
+  R[d] = R[6] + imm;
+  NEXT();
+op_LOAD_U8_FRAME:
+  REGS();
+  IMM();
+  R[d] = Load8(R[6] + imm);
+  NEXT();
+op_LOAD_S8_FRAME:
+  REGS();
+  IMM();
+  R[d] = SignExtend8(Load8(R[6] + imm));
+  NEXT();
+op_LOAD_U16_FRAME:
+  REGS();
+  IMM();
+  R[d] = Load16(R[6] + imm);
+  NEXT();
+op_LOAD_S16_FRAME:
+  REGS();
+  IMM();
+  R[d] = SignExtend16(Load16(R[6] + imm));
+  NEXT();
+op_LOAD_32_FRAME:
+  REGS();
+  IMM();
+  R[d] = Load32(R[6] + imm);
+  NEXT();
+op_LOAD_U8_IND:
+  REGS();
+  R[d] = Load8(R[s]);
+  NEXT();
+op_LOAD_S8_IND:
+  REGS();
+  R[d] = SignExtend8(Load8(R[s]));
+  NEXT();
+op_LOAD_U16_IND:
+  REGS();
+  R[d] = Load16(R[s]);
+  NEXT();
+op_LOAD_S16_IND:
+  REGS();
+  R[d] = SignExtend16(Load16(R[s]));
+  NEXT();
+op_LOAD_32_IND:
+  REGS();
+  R[d] = Load32(R[s]);
+  NEXT();
+op_STORE_8_ABS:
+  REGS();
+  IMM();
+  Store8(imm, R[s]);
+  NEXT();
+op_STORE_16_ABS:
+  REGS();
+  IMM();
+  Store16(imm, R[s]);
+  NEXT();
+op_STORE_32_ABS:
+  REGS();
+  IMM();
+  Store32(imm, R[s]);
+  NEXT();
+op_STORE_8_FRAME:
+  REGS();
+  IMM();
+  Store8(R[6] + imm, R[s]);
+  NEXT();
+op_STORE_16_FRAME:
+  REGS();
+  IMM();
+  Store16(R[6] + imm, R[s]);
+  NEXT();
+op_STORE_32_FRAME:
+  REGS();
+  IMM();
+  Store32(R[6] + imm, R[s]);
+  NEXT();
+op_STORE_8_IND:
+  REGS();
+  Store8(R[d], R[s]);
+  NEXT();
+op_STORE_16_IND:
+  REGS();
+  Store16(R[d], R[s]);
+  NEXT();
+op_STORE_32_IND:
+  REGS();
+  Store32(R[d], R[s]);
+  NEXT();
+op_PUSH:
+  REGS();
+  R[7] -= 4;
+  if (!STACK_OK(R[7])) goto stack_error;
+  Store32(R[7], R[s]);
+  NEXT();
+op_PUSH_IMM:
+  IMM();
+  R[7] -= 4;
+  if (!STACK_OK(R[7])) goto stack_error;
+  Store32(R[7], imm);
+  NEXT();
+op_POP:
+  REGS();
+  R[7] += 4;
+  // The new r7 is tested: the top word of the stack can be pushed but never popped.
+  if (!STACK_OK(R[7])) goto stack_error;
+  R[d] = Load32(R[7] - 4);
+  NEXT();
+op_ENTER:
+  IMM();
+  R[7] -= kFrameSaveBytes + imm;
+  if (!STACK_OK(R[7])) goto stack_error;
+  {
+    const uint32_t save = R[7] + imm;
+    Store32(save, R[1]);
+    Store32(save + 4, R[2]);
+    Store32(save + 8, R[3]);
+    Store32(save + 12, R[4]);
+    Store32(save + 16, R[5]);
+    Store32(save + 20, R[6]);
+    R[6] = save + 20;
+  }
+  NEXT();
+op_LEAVE:
+  IMM();
+  if (!STACK_OK(R[7] + imm + kFrameSaveBytes)) {
+    // The outermost frame of the stack: the program ends with its result in r0.
+    context->state = SCRIPT_STATE_ENDED;
+    goto done;
+  }
+  {
+    const uint32_t save = R[7] + imm;
+    R[1] = Load32(save);
+    R[2] = Load32(save + 4);
+    R[3] = Load32(save + 8);
+    R[4] = Load32(save + 12);
+    R[5] = Load32(save + 16);
+    R[6] = Load32(save + 20);
+    R[7] = save + kFrameSaveBytes;
+  }
+  NEXT();
+op_CALL:
+  IMM();
+  R[7] -= 4;
+  if (!STACK_OK(R[7])) goto stack_error;
+  Store32(R[7], ScriptAddress(pc));
+  pc = ScriptPointer(imm);
+  NEXT();
+op_CALL_REG:
+  REGS();
+  if (R[s] == 0) {
+    error = RUNTIME_ERROR_PROGRAM;
+    goto raise;
+  }
+  R[7] -= 4;
+  if (!STACK_OK(R[7])) goto stack_error;
+  Store32(R[7], ScriptAddress(pc));
+  pc = ScriptPointer(R[s]);
+  NEXT();
+op_RET:
+  R[7] += 4;
+  if (!STACK_OK(R[7])) goto stack_error;
+  imm = Load32(R[7] - 4);
+  pc = ScriptPointer(imm);
+  if (imm == kEndOfProgramAddress) {
+    context->state = SCRIPT_STATE_ENDED;
+    goto done;
+  }
+  NEXT();
+op_PREOP: {
+  REGS();
+  IMM();
+  const uint32_t address = R[s];
+  const uint32_t value = Load32(address) + imm;
+  Store32(address, value);
+  R[d] = value;
+  NEXT();
+}
+op_POSTOP: {
+  REGS();
+  IMM();
+  const uint32_t address = R[s];
+  const uint32_t value = Load32(address);
+  Store32(address, value + imm);
+  R[d] = value;
+  NEXT();
+}
+op_PREINC_8: {
+  REGS();
+  const uint32_t address = R[s];
+  const uint8_t value = static_cast<uint8_t>(Load8(address) + 1);
+  Store8(address, value);
+  R[d] = value;
+  NEXT();
+}
+op_POSTINC_8: {
+  REGS();
+  const uint32_t address = R[s];
+  const uint8_t value = Load8(address);
+  Store8(address, value + 1u);
+  R[d] = value;
+  NEXT();
+}
+op_PREDEC_8: {
+  REGS();
+  const uint32_t address = R[s];
+  const uint8_t value = static_cast<uint8_t>(Load8(address) - 1);
+  Store8(address, value);
+  R[d] = value;
+  NEXT();
+}
+op_POSTDEC_8: {
+  REGS();
+  const uint32_t address = R[s];
+  const uint8_t value = Load8(address);
+  Store8(address, value - 1u);
+  R[d] = value;
+  NEXT();
+}
+op_PREINC_16: {
+  REGS();
+  const uint32_t address = R[s];
+  const uint16_t value = static_cast<uint16_t>(Load16(address) + 1);
+  Store16(address, value);
+  R[d] = value;
+  NEXT();
+}
+op_POSTINC_16: {
+  REGS();
+  const uint32_t address = R[s];
+  const uint16_t value = Load16(address);
+  Store16(address, value + 1u);
+  R[d] = value;
+  NEXT();
+}
+op_PREDEC_16: {
+  REGS();
+  const uint32_t address = R[s];
+  const uint16_t value = static_cast<uint16_t>(Load16(address) - 1);
+  Store16(address, value);
+  R[d] = value;
+  NEXT();
+}
+op_POSTDEC_16: {
+  REGS();
+  const uint32_t address = R[s];
+  const uint16_t value = Load16(address);
+  Store16(address, value - 1u);
+  R[d] = value;
+  NEXT();
+}
+op_ZERO_8_ABS:
+  IMM();
+  z = Load8(imm) == 0;
+  NEXT();
+op_ZERO_16_ABS:
+  IMM();
+  z = Load16(imm) == 0;
+  NEXT();
+op_ZERO_32_ABS:
+  IMM();
+  z = Load32(imm) == 0;
+  NEXT();
+op_ZERO_8_FRAME:
+  IMM();
+  z = Load8(R[6] + imm) == 0;
+  NEXT();
+op_ZERO_16_FRAME:
+  IMM();
+  z = Load16(R[6] + imm) == 0;
+  NEXT();
+op_ZERO_32_FRAME:
+  IMM();
+  z = Load32(R[6] + imm) == 0;
+  NEXT();
+op_CMP:
+  REGS();
+  FLAGS(R[d], R[s]);
+  NEXT();
+op_CMP_IMM:
+  REGS();
+  IMM();
+  FLAGS(R[d], imm);
+  NEXT();
+op_SET:
+  REGS();
+  R[d] = R[s] == 0;
+  NEXT();
+op_ADD:
+  REGS();
+  R[d] += R[s];
+  NEXT();
+op_ADD_IMM:
+  REGS();
+  IMM();
+  R[d] += imm;
+  NEXT();
+op_SUB:
+  REGS();
+  FLAGS(R[d], R[s]);
+  R[d] -= R[s];
+  NEXT();
+op_SUB_IMM:
+  REGS();
+  IMM();
+  FLAGS(R[d], imm);
+  R[d] -= imm;
+  NEXT();
+op_MUL:
+  REGS();
+  R[d] *= R[s];
+  NEXT();
+op_DIV:
+  REGS();
+  if (R[s] == 0) goto divide_error;
+  R[d] = SignedQuotient(R[d], R[s]);
+  NEXT();
+op_MOD:
+  REGS();
+  if (R[s] == 0) goto divide_error;
+  R[d] = SignedRemainder(R[d], R[s]);
+  NEXT();
+op_SHL:
+  REGS();
+  R[d] <<= R[s] & 31;
+  NEXT();
+op_SHR:
+  REGS();
+  R[d] >>= R[s] & 31;
+  NEXT();
+op_SAR:
+  REGS();
+  R[d] = static_cast<uint32_t>(static_cast<int32_t>(R[d]) >> (R[s] & 31));
+  NEXT();
+op_NEG:
+  REGS();
+  R[d] = 0u - R[s];
+  NEXT();
+op_NOT:
+  REGS();
+  R[d] = ~R[s];
+  NEXT();
+op_AND:
+  REGS();
+  R[d] &= R[s];
+  NEXT();
+op_OR:
+  REGS();
+  R[d] |= R[s];
+  NEXT();
+op_XOR:
+  REGS();
+  R[d] ^= R[s];
+  NEXT();
+op_JMP:
+  JUMP_IF(true);
+op_JE:
+  JUMP_IF(z);
+op_JNE:
+  JUMP_IF(!z);
+op_JG:
+  JUMP_IF(!l && !z);
+op_JGE:
+  JUMP_IF(!l || z);
+op_JL:
+  JUMP_IF(l && !z);
+op_JLE:
+  JUMP_IF(l || z);
+op_JA:
+  JUMP_IF(!b && !z);
+op_JAE:
+  JUMP_IF(!b || z);
+op_JB:
+  JUMP_IF(b && !z);
+op_JBE:
+  JUMP_IF(b || z);
+op_FTOI:
+  REGS();
+  R[d] = FloatToInt(AsFloat(R[s]));
+  NEXT();
+op_ITOF:
+  REGS();
+  R[d] = FloatBits(static_cast<float>(static_cast<int32_t>(R[s])));
+  NEXT();
+op_FADD:
+  REGS();
+  R[d] = FloatBits(AsFloat(R[d]) + AsFloat(R[s]));
+  NEXT();
+op_FSUB: {
+  REGS();
+  const float x = AsFloat(R[d]);
+  const float y = AsFloat(R[s]);
+  // Ordered comparisons: a NaN leaves Z and L 0.
+  z = x == y;
+  l = x < y;
+  b = 0;
+  R[d] = FloatBits(x - y);
+  NEXT();
+}
+op_FMUL:
+  REGS();
+  R[d] = FloatBits(AsFloat(R[d]) * AsFloat(R[s]));
+  NEXT();
+op_FDIV:
+  REGS();
+  R[d] = FloatBits(AsFloat(R[d]) / AsFloat(R[s]));
+  NEXT();
+op_FMOD:
+  REGS();
+  R[d] = FloatBits(std::fmod(AsFloat(R[d]), AsFloat(R[s])));
+  NEXT();
+op_FNEG:
+  REGS();
+  R[d] = R[s] ^ 0x80000000u;
+  NEXT();
+
+op_illegal:
+  error = RUNTIME_ERROR_OPCODE;
+  goto raise;
+divide_error:
+  error = RUNTIME_ERROR_DIVIDE;
+  goto raise;
+stack_error:
+  error = RUNTIME_ERROR_STACK;
+raise:
+  SAVE_STATE();
+  RaiseRuntimeError(context, error);
+  return 1;
+done:
+  SAVE_STATE();
+  return 1;
+
+#undef LOAD_STATE
+#undef SAVE_STATE
+#undef REGS
+#undef IMM
+#undef STACK_OK
+#undef NEXT
+#undef FLAGS
+#undef JUMP_IF
+}
