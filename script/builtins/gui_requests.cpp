@@ -20,6 +20,7 @@
 #include "media/movie.h"
 #include "media/sound.h"
 #include "script/builtins/input_records.h"
+#include "script/vm/interpreter.h"
 
 WNDPROC g_prevFrameProc;
 int32_t (*g_performGuiRequest)(UINT message, WPARAM wparam, LPARAM lparam) = PerformGuiRequest;
@@ -67,13 +68,9 @@ int ReadMouse(MouseState* state) {
   return 1;
 }
 
-// The script threads' stop flag, which plug-ins watch. The interpreter that owns it is
-// not on this branch yet.
-volatile int32_t* StopFlagAddress() { return nullptr; }
-
 int FillRuntimeInfo(RuntimeInfo* info) {
   if (!info) return 0;
-  info->stop_scripts = StopFlagAddress();
+  info->stop_scripts = &g_stopScripts;
   info->game_active = &g_gameActive;
   info->instance = g_instance;
   info->frame_window = g_frameWindow;

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "script/builtins/system_file.h"
+
 uint8_t* g_externHeap;
 uint32_t g_externHeapSize;
 
@@ -89,8 +91,12 @@ int DeleteContext(ScriptContext* context) {
     const int32_t count = ReadCount(context->refCount) - 1;
     WriteCount(context->refCount, count);
     LeaveCriticalSection(&g_imageCountLock.section);
-    if (count <= 0) FreeBlock(context->imageBase);
+    if (count <= 0) {
+      RescueSystemFileBuffer(ScriptPointer(context->imageBase), context->imageSize + sizeof(int32_t));
+      FreeBlock(context->imageBase);
+    }
   }
+  RescueSystemFileBuffer(ScriptPointer(context->stackBase), context->stackSize);
   FreeBlock(context->stackBase);
   GlobalFree(context);
   return 1;

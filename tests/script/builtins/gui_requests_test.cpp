@@ -14,6 +14,7 @@
 #include "script/builtins/device_builtins.h"
 #include "script/builtins/input_records.h"
 #include "script/builtins/system_builtins.h"
+#include "script/vm/interpreter.h"
 
 namespace {
 struct Request {
@@ -237,6 +238,7 @@ TEST_F(GuiRequests, RuntimeInfoIsOpenToPlugIns) {
   std::memset(&info, 0xAA, sizeof info);
   EXPECT_EQ(SendMessageA(g_frameWindow, WM_GET_RUNTIME_INFO, 0, 0), 0);
   EXPECT_EQ(SendMessageA(g_frameWindow, WM_GET_RUNTIME_INFO, reinterpret_cast<WPARAM>(&info), 0), 0);
+  EXPECT_EQ(info.stop_scripts, &g_stopScripts);
   EXPECT_EQ(info.game_active, &g_gameActive);
   EXPECT_EQ(info.instance, g_instance);
   EXPECT_EQ(info.frame_window, g_frameWindow);

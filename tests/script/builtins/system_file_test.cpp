@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "script/builtins/system_builtins.h"
+#include "script/vm/program.h"
 #include "tests/support/game_runner.h"
 
 namespace {
@@ -151,5 +152,27 @@ TEST_F(SystemFile, BufferOfAFreedProgramIsRescued) {
   delete[] other;
   EXPECT_EQ(WriteBackSystemFile(), 1);
   EXPECT_EQ(folder_.Read("save.sys"), "changed!");
+}
+TEST_F(SystemFile, ProgramsFreedBeforeTheWriteBack) {
+  // A buffer in a program's data, and one on a thread's stack; both programs end first.
+  const struct {
+    const char* what;
+    bool on_stack;
+  } cases[] = {{"program data", false}, {"stack", true}};
+  for (const auto& c : cases) {
+    ScriptContext* program = CreateProgram(256, 1024);
+    ASSERT_NE(program, nullptr);
+    char* buffer = reinterpret_cast<char*>(ScriptPointer(c.on_stack ? program->stackBase + 512
+                                                                     : program->imageBase + 200));
+    Register(path_, buffer, 6);
+    std::memcpy(buffer, c.on_stack ? "stack!" : "image!", 6);
+    DeleteContext(program);
+    // Whatever takes the freed memory now does not reach the file.
+    HGLOBAL reuse[8];
+    for (HGLOBAL& block : reuse) std::memset(block = GlobalAlloc(GPTR, 1280), 'X', 1280);
+    EXPECT_EQ(WriteBackSystemFile(), 1) << c.what;
+    for (HGLOBAL block : reuse) GlobalFree(block);
+    EXPECT_EQ(folder_.Read("save.sys"), c.on_stack ? "stack!" : "image!") << c.what;
+  }
 }
 }  // namespace
