@@ -30,3 +30,11 @@ inline int32_t FloatResult(float f) {
 
 // The thread slot (0 to 31) of the script thread whose builtin runs.
 int CurrentScriptSlot();
+
+// Every handler of the builtin table, declared from the one list of builtins, so that
+// each handler module that includes this header has its signature checked.
+#include "script/builtins/builtin_list.h"
+#define BUILTIN_HANDLER_DECLARATION(number, name, count, yield, handler, prototype) \
+  int32_t Builtin_##name(uint32_t* args);
+BUILTIN_LIST(BUILTIN_HANDLER_DECLARATION)
+#undef BUILTIN_HANDLER_DECLARATION

@@ -1,0 +1,25 @@
+// The builtin table, made from builtin_list.h.
+#include "script/builtins/dispatcher.h"
+
+namespace {
+#define BUILTIN_NUMBER(number, name, count, yield, handler, prototype) number,
+constexpr int kListedNumbers[] = {BUILTIN_LIST(BUILTIN_NUMBER)};
+#undef BUILTIN_NUMBER
+
+constexpr bool NumbersFollowTheRows() {
+  for (uint32_t i = 0; i < kBuiltinCount; ++i) {
+    if (kListedNumbers[i] != static_cast<int>(i)) return false;
+  }
+  return true;
+}
+static_assert(sizeof kListedNumbers / sizeof kListedNumbers[0] == kBuiltinCount,
+              "the list has 324 builtins");
+static_assert(NumbersFollowTheRows(), "each row's number is its position in the list");
+}  // namespace
+
+const BuiltinTable g_builtinTable = {
+#define BUILTIN_ENTRY(number, name, count, yield, handler, prototype) \
+  {yield, #name, Builtin_##name, count},
+    BUILTIN_LIST(BUILTIN_ENTRY)
+#undef BUILTIN_ENTRY
+};

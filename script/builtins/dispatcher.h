@@ -1,0 +1,43 @@
+// The builtin table and the dispatcher that OP_TRAP reaches through the trap handler.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "script/builtins/builtin.h"
+#include "script/vm/context.h"
+
+struct BuiltinEntry {
+  int32_t yield;          // 1: the caller's time slice ends after the call
+  const char* name;       // the script's name, for the argument-count message
+  BuiltinHandler handler;
+  int32_t argumentCount;  // 32-bit argument words, -1 for a variable count
+};
+
+inline constexpr uint32_t kBuiltinCount = 324;
+using BuiltinTable = BuiltinEntry[kBuiltinCount];
+// Indexed by trap number, in the order of builtin_list.h. Constant.
+extern const BuiltinTable g_builtinTable;
+
+// Held around every handler call, so that no two builtins ever run at once. Recursive.
+// The script runtime's start creates it and its stop deletes it.
+extern CRITICAL_SECTION g_builtinLock;
+void CreateBuiltinLock();  // nothing when it exists
+void DeleteBuiltinLock();  // nothing when it does not exist
+
+// The context of the thread whose builtin runs, set under the lock before the handler is
+// called. A handler that makes another context continue (jump, longjmp) sets it to that
+// context, which then receives the result.
+extern ScriptContext* g_currentContext;
+
+// The trap handler of the script runtime: checks the number and, in debug mode, the
+// caller's argument count, then runs the handler under the builtin lock with the
+// arguments above the return address at r7, stores its result in r0 of g_currentContext
+// and returns the entry's yield flag. A rejected call shows its message, ends the context
+// with SCRIPT_STATE_EXIT, stops every script thread and returns 1.
+int CallBuiltin(uint32_t number, ScriptContext* context);
+
+// CallBuiltin over another table (tests give their own handlers).
+int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
+                    ScriptContext* context);
