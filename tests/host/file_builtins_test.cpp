@@ -14,28 +14,6 @@
 #include "tests/script/builtins/builtin_call.h"
 #include "tests/support/game_runner.h"
 
-DECLARE_BUILTIN(fopen);
-DECLARE_BUILTIN(fclose);
-DECLARE_BUILTIN(fread);
-DECLARE_BUILTIN(fwrite);
-DECLARE_BUILTIN(fseek);
-DECLARE_BUILTIN(ftell);
-DECLARE_BUILTIN(fgets);
-DECLARE_BUILTIN(fputs);
-DECLARE_BUILTIN(mload);
-DECLARE_BUILTIN(free);
-DECLARE_BUILTIN(file_copy);
-DECLARE_BUILTIN(file_move);
-DECLARE_BUILTIN(file_delete);
-DECLARE_BUILTIN(file_size);
-DECLARE_BUILTIN(file_check);
-DECLARE_BUILTIN(file_getattr);
-DECLARE_BUILTIN(file_setattr);
-DECLARE_BUILTIN(file_gettime);
-DECLARE_BUILTIN(file_settime);
-DECLARE_BUILTIN(shell);
-DECLARE_BUILTIN(exec);
-
 namespace {
 // 256 bytes 0, 1, ..., 255.
 std::string Bytes256() {

@@ -12,15 +12,6 @@
 #include "tests/script/builtins/builtin_call.h"
 #include "tests/support/game_runner.h"
 
-DECLARE_BUILTIN(find_first);
-DECLARE_BUILTIN(find_next);
-DECLARE_BUILTIN(find_close);
-DECLARE_BUILTIN(dir_getpath);
-DECLARE_BUILTIN(dir_getcur);
-DECLARE_BUILTIN(dir_setcur);
-DECLARE_BUILTIN(dir_create);
-DECLARE_BUILTIN(dir_delete);
-
 namespace {
 // The search record as scripts read it: 320 bytes, little-endian fields at fixed offsets.
 struct SearchRecord {

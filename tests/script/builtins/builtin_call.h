@@ -1,5 +1,6 @@
 // Calls a builtin handler directly, as the dispatcher does: the arguments become 32-bit
 // words at rising addresses (addresses are plain process addresses in the 32-bit build).
+// builtin.h declares every handler.
 #pragma once
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include <type_traits>
 
 #include "script/builtins/builtin.h"
-
-#define DECLARE_BUILTIN(name) int32_t Builtin_##name(uint32_t* args)
 
 template <typename T>
 uint32_t ArgumentWord(T value) {

@@ -6,10 +6,6 @@
 
 #include "tests/script/builtins/builtin_call.h"
 
-DECLARE_BUILTIN(hash32);
-DECLARE_BUILTIN(crc16);
-DECLARE_BUILTIN(crc32);
-
 namespace {
 // 100000 bytes of a pattern that takes every byte value.
 std::vector<unsigned char> LongData() {

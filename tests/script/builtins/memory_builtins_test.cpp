@@ -5,15 +5,6 @@
 
 #include "tests/script/builtins/builtin_call.h"
 
-DECLARE_BUILTIN(malloc);
-DECLARE_BUILTIN(realloc);
-DECLARE_BUILTIN(free);
-DECLARE_BUILTIN(memcpy);
-DECLARE_BUILTIN(memmove);
-DECLARE_BUILTIN(memset);
-DECLARE_BUILTIN(memcmp);
-DECLARE_BUILTIN(memswap);
-
 namespace {
 TEST(MemoryBuiltins, CompareGivesOnlyTheSign) {
   struct Case {

@@ -6,9 +6,6 @@
 
 #include "tests/script/builtins/builtin_call.h"
 
-DECLARE_BUILTIN(splitpath);
-DECLARE_BUILTIN(makepath);
-
 namespace {
 // The script's buffers: 3 bytes for the drive, 256 for the others, each followed by a
 // guard that must stay untouched.

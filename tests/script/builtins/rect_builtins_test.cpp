@@ -4,17 +4,6 @@
 
 #include "tests/script/builtins/builtin_call.h"
 
-DECLARE_BUILTIN(rc_empty);
-DECLARE_BUILTIN(rc_set);
-DECLARE_BUILTIN(rc_setwh);
-DECLARE_BUILTIN(rc_copy);
-DECLARE_BUILTIN(rc_move);
-DECLARE_BUILTIN(rc_intersect);
-DECLARE_BUILTIN(rc_union);
-DECLARE_BUILTIN(rc_inflate);
-DECLARE_BUILTIN(rc_in);
-DECLARE_BUILTIN(rc_check);
-
 namespace {
 struct Rect {
   int32_t left, top, right, bottom;

@@ -7,14 +7,6 @@
 #include "script/builtins/regex_builtins.h"
 #include "tests/script/builtins/builtin_call.h"
 
-DECLARE_BUILTIN(reg_new);
-DECLARE_BUILTIN(reg_free);
-DECLARE_BUILTIN(reg_search);
-DECLARE_BUILTIN(reg_match);
-DECLARE_BUILTIN(match_new);
-DECLARE_BUILTIN(match_free);
-DECLARE_BUILTIN(match_clear);
-
 namespace {
 // A compiled pattern and a region, freed through the builtins.
 class Regex {

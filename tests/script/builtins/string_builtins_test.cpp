@@ -6,29 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "script/builtins/dispatcher.h"
 #include "tests/script/builtins/builtin_call.h"
-
-DECLARE_BUILTIN(strlen);
-DECLARE_BUILTIN(strclen);
-DECLARE_BUILTIN(strcpy);
-DECLARE_BUILTIN(strncpy);
-DECLARE_BUILTIN(strcat);
-DECLARE_BUILTIN(strcmp);
-DECLARE_BUILTIN(strcmpi);
-DECLARE_BUILTIN(strlwr);
-DECLARE_BUILTIN(strupr);
-DECLARE_BUILTIN(strchr);
-DECLARE_BUILTIN(strtok);
-DECLARE_BUILTIN(strcspn);
-DECLARE_BUILTIN(strspn);
-DECLARE_BUILTIN(strstr);
-DECLARE_BUILTIN(strpbrk);
-DECLARE_BUILTIN(strdup);
-DECLARE_BUILTIN(strndup);
-DECLARE_BUILTIN(strtol);
-DECLARE_BUILTIN(strtoul);
-DECLARE_BUILTIN(strtof);
-DECLARE_BUILTIN(sprintf);
 
 namespace {
 // Offset of a result address in text, -1 for null.
@@ -238,6 +217,42 @@ TEST(StringBuiltins, TokensSplitOnWholeCharacters) {
   EXPECT_EQ(lone, std::string("a\0\x95\0,Z", 6));
   // Without a text and with nothing left there is no token.
   EXPECT_EQ(Call(Builtin_strtok, 0, ","), 0);
+}
+
+// strtok called through the dispatcher by the script thread of the given slot.
+class ThreadTokens {
+ public:
+  ThreadTokens() {
+    CreateBuiltinLock();
+    for (uint32_t n = 0; n < kBuiltinCount; ++n)
+      if (std::strcmp(g_builtinTable[n].name, "strtok") == 0) number_ = n;
+  }
+  ~ThreadTokens() { g_currentContext = nullptr; }
+  std::string Next(uint32_t slot, char* text, const char* delimiters) {
+    uint32_t stack[3] = {0, ArgumentWord(text), ArgumentWord(delimiters)};
+    ScriptContext context = {};
+    context.slot = slot;
+    context.r[7] = ArgumentWord(stack);
+    CallBuiltin(number_, &context);
+    return context.r[0] ? AsPointer(static_cast<int32_t>(context.r[0])) : "(none)";
+  }
+
+ private:
+  uint32_t number_ = 0;
+};
+
+TEST(StringBuiltins, EachScriptThreadHasItsOwnTokenState) {
+  ThreadTokens tokens;
+  char first[] = "a,b,c";
+  char second[] = "x;y";
+  EXPECT_EQ(tokens.Next(3, first, ","), "a");
+  EXPECT_EQ(tokens.Next(7, second, ";"), "x");
+  EXPECT_EQ(tokens.Next(3, nullptr, ","), "b");
+  EXPECT_EQ(tokens.Next(31, nullptr, ","), "(none)");  // a thread that never began
+  EXPECT_EQ(tokens.Next(7, nullptr, ";"), "y");
+  EXPECT_EQ(tokens.Next(3, nullptr, ","), "c");
+  EXPECT_EQ(tokens.Next(7, nullptr, ";"), "(none)");
+  EXPECT_EQ(tokens.Next(3, nullptr, ","), "(none)");
 }
 
 TEST(StringBuiltins, CopiesIntoNewBlocks) {
