@@ -8,7 +8,7 @@
 #include "host/frame_window.h"
 #include "host/settings.h"
 #include "script/builtins/builtin.h"
-#include "script/builtins/device_builtins.h"
+#include "script/builtins/cursor_builtins.h"
 #include "script/builtins/input_records.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The device builtins that travel to the GUI thread.
-#include "script/builtins/device_builtins.h"
+#include "script/builtins/gui_requests.h"
 
 #include <cstring>
 

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "script/builtins/builtin.h"
-#include "script/builtins/system_builtins.h"
+#include "script/vm/context.h"
+#include "script/vm/opcodes.h"
 
 // CallNativeFunction(function, args, count), cdecl. The caller's stack pointer is kept
 // in EBP, so whatever the callee removes, the stack is put back from it. The x87 stack
@@ -55,18 +56,15 @@ __asm__(
     "  popl %ebp\n"
     "  ret\n");
 
-namespace {
-// The clean-up instruction that follows every script call with arguments: add r7, imm32.
-constexpr uint16_t kCleanUpOpcode = 0x773B;
-}  // namespace
-
 int32_t Builtin_dll_call(uint32_t* args) {
   // The word below the first argument is the return address into the calling script; the
-  // clean-up after it tells how many words the caller pushed.
-  const auto* return_address = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(args[-1]));
+  // clean-up after it tells how many words the caller pushed. A thread started right at
+  // the builtin's stub returns to the end of its program, where no code lies.
+  if (args[-1] == kEndOfProgramAddress) return 0;
+  const uint8_t* return_address = ScriptPointer(args[-1]);
   uint16_t opcode;
   std::memcpy(&opcode, return_address, sizeof opcode);
-  if (opcode != kCleanUpOpcode) return 0;
+  if (opcode != kArgumentCleanupWord) return 0;
   int32_t operand;
   std::memcpy(&operand, return_address + 2, sizeof operand);
   const int32_t count = operand / 4 - 1;

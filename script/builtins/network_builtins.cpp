@@ -1,7 +1,6 @@
 // The net_ builtins: thin entries into the network.
 #include "net/network.h"
 #include "script/builtins/builtin.h"
-#include "script/builtins/system_builtins.h"
 
 int32_t Builtin_net_open(uint32_t* args) { return OpenNetwork(ArgPtr(args, 0), ArgInt(args, 1)) ? 1 : 0; }
 

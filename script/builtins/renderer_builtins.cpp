@@ -2,7 +2,6 @@
 #include "graphics/planes/plane.h"
 #include "p3d/p3d.h"
 #include "script/builtins/builtin.h"
-#include "script/builtins/system_builtins.h"
 
 namespace {
 int32_t Address(const void* p) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(p)); }

@@ -6,7 +6,6 @@
 
 #include "host/settings.h"
 #include "script/builtins/builtin.h"
-#include "script/builtins/system_builtins.h"
 
 namespace {
 const char* SettingsFile(const uint32_t* args, int k) {

@@ -9,7 +9,6 @@
 
 #include "host/text.h"
 #include "script/builtins/builtin.h"
-#include "script/builtins/system_builtins.h"
 
 namespace {
 // The builtins run under the builtin lock, but programs are also freed outside it, when a

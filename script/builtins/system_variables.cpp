@@ -10,7 +10,6 @@
 #include "host/startup.h"
 #include "script/builtins/builtin.h"
 #include "script/builtins/gui_requests.h"
-#include "script/builtins/system_builtins.h"
 
 int32_t g_colorMapping;
 

@@ -5,7 +5,6 @@
 
 #include "host/frame_window.h"
 #include "script/builtins/builtin.h"
-#include "script/builtins/system_builtins.h"
 
 int32_t Builtin_key_init(uint32_t*) {
   ClearCharRing();

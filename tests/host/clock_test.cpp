@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/frame_window.h"
-#include "host/service_builtins.h"
+#include "script/builtins/builtin.h"
 #include "host/settings.h"
 #include "host/startup.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/service_builtins.h"
+#include "script/builtins/builtin.h"
 #include "tests/support/game_runner.h"
 
 namespace {

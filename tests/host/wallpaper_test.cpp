@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/service_builtins.h"
+#include "script/builtins/builtin.h"
 
 namespace {
 std::string ReadDesktopValue(const char* name) {

@@ -5,7 +5,9 @@
 #include "graphics/planes/presenter.h"
 #include "host/frame_window.h"
 #include "host/settings.h"
-#include "script/builtins/device_builtins.h"
+#include "script/builtins/builtin.h"
+#include "script/builtins/cursor_builtins.h"
+#include "script/builtins/dispatcher.h"
 #include "script/builtins/input_records.h"
 
 namespace {
@@ -95,6 +97,28 @@ TEST_F(Cursor, PressesWheelAndDoubleClicksOncePerCall) {
   EXPECT_EQ(Point(nullptr), 1);
   Point(&state);
   EXPECT_EQ(state.bits, 0u);
+}
+
+TEST_F(Cursor, EachThreadSeesEachPressOnce) {
+  g_viewWindow = view_;
+  ScriptContext first = {}, second = {};
+  first.slot = 0;
+  second.slot = 5;
+  CursorState state;
+  g_currentContext = &second;
+  Point(&state);
+  g_mousePresses[0] = g_mousePresses[0] + 1;
+  g_mouseWheel = g_mouseWheel + 120;
+  for (ScriptContext* thread : {&first, &second}) {
+    g_currentContext = thread;
+    Point(&state);
+    EXPECT_EQ(state.bits, 1u << 16) << thread->slot;
+    EXPECT_EQ(state.wheel, 120) << thread->slot;
+    Point(&state);
+    EXPECT_EQ(state.bits, 0u) << thread->slot;
+    EXPECT_EQ(state.wheel, 0) << thread->slot;
+  }
+  g_currentContext = nullptr;
 }
 
 TEST_F(Cursor, LetterboxMapping) {

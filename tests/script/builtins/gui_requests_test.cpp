@@ -11,9 +11,9 @@
 #include "host/frame_window.h"
 #include "host/settings.h"
 #include "host/startup.h"
-#include "script/builtins/device_builtins.h"
+#include "script/builtins/builtin.h"
+#include "script/builtins/cursor_builtins.h"
 #include "script/builtins/input_records.h"
-#include "script/builtins/system_builtins.h"
 #include "script/vm/interpreter.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "host/dll_table.h"
-#include "script/builtins/system_builtins.h"
+#include "script/builtins/builtin.h"
 
 namespace {
 // A script's call of dll_call as the interpreter leaves it: the return address into the
@@ -110,5 +110,8 @@ TEST_F(NativeCall, CountFromTheCallSite) {
   for (const auto& r : refused)
     EXPECT_EQ(ScriptCall({Export("answer")}, r.bytes, r.opcode).Run(), 0) << r.what;
   EXPECT_EQ(ScriptCall({0, 1, 2}).Run(), 0) << "a null function";
+  // A thread started at the builtin's stub: its return address ends the program.
+  uint32_t thread_stack[3] = {0xFFFFFFFFu, Export("answer"), 0};
+  EXPECT_EQ(Builtin_dll_call(thread_stack + 1), 0);
 }
 }  // namespace

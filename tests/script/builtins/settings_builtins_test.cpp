@@ -6,7 +6,7 @@
 
 #include "host/settings.h"
 #include "host/text.h"
-#include "script/builtins/system_builtins.h"
+#include "script/builtins/builtin.h"
 #include "tests/support/game_runner.h"
 
 namespace {

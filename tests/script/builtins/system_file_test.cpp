@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "script/builtins/system_builtins.h"
+#include "script/builtins/builtin.h"
 #include "script/vm/program.h"
 #include "tests/support/game_runner.h"
 

@@ -9,7 +9,7 @@
 #include "host/settings.h"
 #include "host/startup.h"
 #include "script/builtins/gui_requests.h"
-#include "script/builtins/system_builtins.h"
+#include "script/builtins/builtin.h"
 
 namespace {
 int32_t Get(const char* name) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/frame_window.h"
-#include "script/builtins/system_builtins.h"
+#include "script/builtins/builtin.h"
 
 namespace {
 void Type(const std::string& bytes) {

@@ -1,5 +1,4 @@
 // The builtins of the host services.
-#include "host/service_builtins.h"
 
 #include <windows.h>
 
