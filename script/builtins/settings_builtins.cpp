@@ -2,8 +2,7 @@
 // settings chain.
 #include <windows.h>
 
-#include <cstdio>
-
+#include "host/crt_format.h"
 #include "host/settings.h"
 #include "script/builtins/builtin.h"
 
@@ -16,7 +15,7 @@ const char* SettingsFile(const uint32_t* args, int k) {
 
 int32_t Builtin_ini_seti(uint32_t* args) {
   char text[16];
-  std::snprintf(text, sizeof text, "%d", ArgInt(args, 2));
+  FormatScriptText(text, sizeof text, "%d", args + 2);
   return WritePrivateProfileStringA(ArgPtr(args, 0), ArgPtr(args, 1), text, SettingsFile(args, 3));
 }
 
