@@ -21,4 +21,5 @@ function(game_fuzz_target name)
 endfunction()
 
 add_subdirectory(host/files)
+add_subdirectory(script/compiler)
 add_subdirectory(tests/fuzz)
