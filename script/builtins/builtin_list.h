@@ -27,16 +27,16 @@
 
 // clang-format off
 #define BUILTIN_LIST(X)                                                                             \
-  X(  0, jump,               1, 1, FAILS_0, "int jump(char *path);")                                \
-  X(  1, call,               1, 1, FAILS_0, "int call(char *path);")                                \
-  X(  2, exit,               0, 1, FAILS_0, "int exit();")                                          \
-  X(  3, setjmp,             1, 1, FAILS_0, "int setjmp(void *buffer);")                            \
-  X(  4, longjmp,            2, 1, FAILS_0, "int longjmp(void *buffer, int value);")                \
-  X(  5, thd_begin,          4, 1, FAILS_M1, "int thd_begin(void *function, int argument, int suspended, int stack_size);") \
-  X(  6, thd_end,            1, 1, FAILS_0, "int thd_end(int slot);")                               \
-  X(  7, thd_suspend,        1, 1, FAILS_M1, "int thd_suspend(int slot);")                          \
-  X(  8, thd_resume,         1, 1, FAILS_M1, "int thd_resume(int slot);")                           \
-  X(  9, sleep,              1, 1, FAILS_0, "int sleep(int ms);")                                   \
+  X(  0, jump,               1, 1, REAL,    "int jump(char *path);")                                \
+  X(  1, call,               1, 1, REAL,    "int call(char *path);")                                \
+  X(  2, exit,               0, 1, REAL,    "int exit();")                                          \
+  X(  3, setjmp,             1, 1, REAL,    "int setjmp(void *buffer);")                            \
+  X(  4, longjmp,            2, 1, REAL,    "int longjmp(void *buffer, int value);")                \
+  X(  5, thd_begin,          4, 1, REAL,    "int thd_begin(void *function, int argument, int suspended, int stack_size);") \
+  X(  6, thd_end,            1, 1, REAL,    "int thd_end(int slot);")                               \
+  X(  7, thd_suspend,        1, 1, REAL,    "int thd_suspend(int slot);")                          \
+  X(  8, thd_resume,         1, 1, REAL,    "int thd_resume(int slot);")                           \
+  X(  9, sleep,              1, 1, REAL,    "int sleep(int ms);")                                   \
   X( 10, ini_seti,           4, 1, REAL,    "int ini_seti(char *section, char *key, int value, char *file);") \
   X( 11, ini_sets,           4, 1, REAL,    "int ini_sets(char *section, char *key, char *text, char *file);") \
   X( 12, ini_geti,           4, 1, REAL,    "int ini_geti(char *section, char *key, int fallback, char *file);") \

@@ -8,6 +8,7 @@
 #include "host/crt_format.h"
 #include "host/text.h"
 #include "script/builtins/builtin.h"
+#include "script/builtins/string_builtins.h"
 
 namespace {
 constexpr int kScriptSlots = 32;
@@ -137,6 +138,10 @@ int32_t Builtin_strchr(uint32_t* args) {
     if (CharCode(s, n) == code) return Address(s);
     if (n == 0) return 0;
   }
+}
+
+void ClearTokenState(int slot) {
+  if (slot >= 0 && slot < kScriptSlots) g_tokenNext[slot] = nullptr;
 }
 
 int32_t Builtin_strtok(uint32_t* args) {

@@ -20,7 +20,7 @@ int EndSliceTrap(uint32_t, ScriptContext*) { return 1; }
 TrapHandler g_trapHandler = EndSliceTrap;
 
 int SetTrapHandler(TrapHandler handler) {
-  g_trapHandler = handler;
+  g_trapHandler = handler ? handler : EndSliceTrap;
   return 1;
 }
 

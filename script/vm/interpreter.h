@@ -20,7 +20,8 @@ int ExecProgram(ScriptContext* context);
 // zero continues with the next instruction, reading the context's registers again.
 using TrapHandler = int (*)(uint32_t number, ScriptContext* context);
 extern TrapHandler g_trapHandler;
-// Installs the handler; returns 1. Until then every trap ends the slice and does nothing.
+// Installs the handler (null puts back the first one); returns 1. Until then every trap
+// ends the slice and does nothing else.
 int SetTrapHandler(TrapHandler handler);
 
 // Set by any thread to stop every script thread; the interpreter tests it at the start of

@@ -1,16 +1,45 @@
-// The script host: compiling the main script, the script runtime's start and stop, and
-// the 32 script thread slots.
+// The script host: compiling scripts into runnable contexts, the script runtime's start
+// and stop, and the 32 script thread slots with their scheduling loop.
 #pragma once
+
+#include <windows.h>
 
 #include <cstdint>
 
-struct ScriptContext;
+#include "script/vm/context.h"
 
+constexpr int kScriptThreadSlots = 32;
+constexpr int kProgramLevels = 32;
+
+// One script thread. A slot is free while it has no thread handle.
+struct ThreadSlot {
+  HANDLE thread;
+  volatile LONG run;           // 1 while the thread may run; thd_end clears it
+  volatile LONG suspendCount;  // the thread executes nothing while above 0
+  volatile DWORD wakeTick;     // GetTickCount value until which it executes nothing; 0 = none
+  ScriptContext* programs[kProgramLevels];  // the program stack; level 0 started the thread
+  volatile LONG level;         // index of the running program
+};
+
+extern ThreadSlot g_scriptThreads[kScriptThreadSlots];
+// The number of thread loops running.
+extern volatile LONG g_scriptThreadCount;
+
+// Compiles a ".c" file into a new running context; null when the name is not a ".c" file,
+// the path is too long, the compile fails or there is no memory.
 ScriptContext* LoadScript(const char* path, int32_t program_size, int32_t stack_size);
+
 int InitScript();
 int UninitScript();
 void ClearScriptThreads();
+
 int CreateScriptThread(ScriptContext* context, int suspended);
-void StopScriptThreads();
+int BeginScriptThread(ScriptContext* caller, uint32_t function, uint32_t argument, int suspended,
+                      int32_t stack_size);
+int EndScriptThread(int slot);
 int SuspendScriptThread(int slot);
 int ResumeScriptThread(int slot);
+int SleepScriptThread(int slot, uint32_t ms);
+int JumpProgram(int slot, ScriptContext* context);
+int CallProgram(int slot, ScriptContext* context);
+void StopScriptThreads();

@@ -153,6 +153,15 @@ void GameProcess::Kill() {
   }
 }
 
+HWND WaitForChildWindow(HWND parent, const char* window_class, DWORD timeout_ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (HWND child = FindWindowExA(parent, nullptr, window_class, nullptr)) return child;
+    if (GetTickCount() - start > timeout_ms || !IsWindow(parent)) return nullptr;
+    Sleep(10);
+  }
+}
+
 std::string MessageBoxText(HWND box) {
   char text[4096] = {};
   GetDlgItemTextA(box, 0xFFFF, text, sizeof text);

@@ -60,6 +60,10 @@ class GameProcess {
   PROCESS_INFORMATION info_ = {};
 };
 
+// A child window of the class under parent; waits up to timeout_ms (a window is found
+// by its class as soon as it exists, before its own WM_CREATE has made its children).
+HWND WaitForChildWindow(HWND parent, const char* window_class, DWORD timeout_ms = 5000);
+
 // The text of a message box's message (its static control).
 std::string MessageBoxText(HWND box);
 // Presses a button of a message box or dialog by its id (IDOK, IDCANCEL ...).

@@ -34,7 +34,7 @@ TEST(Startup, TheViewWindowExistsWithoutDirect3D) {
   ASSERT_TRUE(game.Start(folder));
   HWND frame = game.WaitForWindow("TORVEL_GAMES_FRAME");
   ASSERT_NE(frame, nullptr);
-  HWND view = FindWindowExA(frame, nullptr, "TORVEL_GAMES_VIEW", nullptr);
+  HWND view = WaitForChildWindow(frame, "TORVEL_GAMES_VIEW");
   ASSERT_NE(view, nullptr);
   RECT rect;
   GetClientRect(view, &rect);

@@ -1,0 +1,232 @@
+// The 32 script thread slots: each thread runs the program on top of its program stack in
+// slices, sleeps between them, and acts on the state in which a slice leaves it.
+#include "script/vm/script_host.h"
+
+#include <objbase.h>
+
+#include <cstring>
+
+#include "host/frame_window.h"
+#include "host/settings.h"
+#include "host/startup.h"
+#include "script/builtins/dispatcher.h"
+#include "script/builtins/string_builtins.h"
+#include "script/vm/interpreter.h"
+#include "script/vm/opcodes.h"
+#include "script/vm/program.h"
+
+ThreadSlot g_scriptThreads[kScriptThreadSlots];
+volatile LONG g_scriptThreadCount;
+
+namespace {
+ThreadSlot* UsableSlot(int slot) {
+  if (g_stopScripts || slot < 0 || slot >= kScriptThreadSlots) return nullptr;
+  ThreadSlot* s = &g_scriptThreads[slot];
+  return s->thread ? s : nullptr;
+}
+
+// Resumes an operating-system thread until it is no longer suspended.
+void ResumeFully(HANDLE thread) {
+  while (ResumeThread(thread) > 1) {
+  }
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+DWORD WINAPI ScriptThreadProc(void* parameter) {
+  auto* s = static_cast<ThreadSlot*>(parameter);
+  if (!s || !s->programs[s->level]) return 0;
+  InterlockedIncrement(&g_scriptThreadCount);
+  CoInitialize(nullptr);
+  Sleep(0);
+  while (!g_stopScripts && s->run) {
+    ScriptContext* context = s->programs[s->level];
+    if (context->state == SCRIPT_STATE_RUNNING) {
+      if (s->wakeTick && static_cast<int32_t>(s->wakeTick - GetTickCount()) > 0) {
+        Sleep(1);
+        continue;
+      }
+      s->wakeTick = 0;
+      if (s->suspendCount <= 0) ExecProgram(context);
+      Sleep(g_gameActive ? 0 : 1);
+    } else if (context->state == SCRIPT_STATE_ENDED) {
+      if (s->level == 0) break;
+      // The called program ended: its caller resumes with its result.
+      const uint32_t result = context->r[0];
+      DeleteContext(context);
+      s->programs[s->level] = nullptr;
+      s->level = s->level - 1;
+      s->programs[s->level]->r[0] = result;
+    } else {  // SCRIPT_STATE_EXIT: the script asked to close the game.
+      g_confirmation = 0;
+      g_stopScripts = 1;
+      PostMessageA(g_frameWindow, WM_CLOSE, 0, 0);
+      break;
+    }
+  }
+  Sleep(5);
+  for (LONG level = s->level; level >= 0; --level) {
+    DeleteContext(s->programs[level]);
+    s->programs[level] = nullptr;
+  }
+  CoUninitialize();
+  InterlockedDecrement(&g_scriptThreadCount);
+  return 0;
+}
+}  // namespace
+
+void ClearScriptThreads() {
+  std::memset(g_scriptThreads, 0, sizeof g_scriptThreads);
+  g_stopScripts = 0;
+}
+
+int CreateScriptThread(ScriptContext* context, int suspended) {
+  if (g_stopScripts || !context) return -1;
+  // Reap the slots whose threads have ended.
+  for (ThreadSlot& s : g_scriptThreads) {
+    if (s.thread && WaitForSingleObject(s.thread, 0) == WAIT_OBJECT_0) {
+      CloseHandle(s.thread);
+      s.thread = nullptr;
+    }
+  }
+  for (int slot = 0; slot < kScriptThreadSlots; ++slot) {
+    ThreadSlot& s = g_scriptThreads[slot];
+    if (s.thread) continue;
+    context->slot = static_cast<uint32_t>(slot);
+    std::memset(s.programs, 0, sizeof s.programs);
+    s.programs[0] = context;
+    s.level = 0;
+    s.run = 1;
+    s.suspendCount = 0;
+    // A new thread starts afresh: nothing of the slot's previous thread holds it back.
+    s.wakeTick = 0;
+    ClearTokenState(slot);
+    s.thread = CreateThread(nullptr, 0, ScriptThreadProc, &s, suspended ? CREATE_SUSPENDED : 0,
+                            nullptr);
+    if (!s.thread) {
+      s.programs[0] = nullptr;
+      return -1;
+    }
+    SetThreadPriority(s.thread, THREAD_PRIORITY_BELOW_NORMAL);
+    return slot;
+  }
+  return -1;
+}
+
+int BeginScriptThread(ScriptContext* caller, uint32_t function, uint32_t argument, int suspended,
+                      int32_t stack_size) {
+  if (g_stopScripts || !function) return -1;
+  ScriptContext* context = CloneContext(caller, stack_size);
+  if (!context) return -1;
+  context->r[7] -= 8;
+  context->pc = function;
+  const uint32_t frame[2] = {kEndOfProgramAddress, argument};  // ends the thread at its ret
+  std::memcpy(ScriptPointer(context->r[7]), frame, sizeof frame);
+  const int slot = CreateScriptThread(context, 1);
+  if (slot < 0) {
+    DeleteContext(context);
+    return -1;
+  }
+  g_scriptThreads[slot].suspendCount = suspended ? 1 : 0;
+  ResumeFully(g_scriptThreads[slot].thread);
+  return slot;
+}
+
+int EndScriptThread(int slot) {
+  ThreadSlot* s = UsableSlot(slot);
+  if (!s) return 0;
+  s->run = 0;
+  // The calling thread's own slot: its loop leaves at its next run-flag test, after this
+  // builtin's slice.
+  ScriptContext* caller = g_currentContext;
+  const int caller_slot = caller ? static_cast<int>(caller->slot) : -1;
+  if (slot == caller_slot) return 1;
+  ResumeFully(s->thread);
+  // The ending thread may be waiting for the builtin lock that the caller holds: release it
+  // for the whole wait. The wait also ends when the caller itself is being ended or every
+  // thread is stopping, so that two threads ending each other do not wait for ever.
+  ThreadSlot* own = caller_slot >= 0 ? &g_scriptThreads[caller_slot] : nullptr;
+  LeaveCriticalSection(&g_builtinLock);
+  bool ended = false;
+  for (;;) {
+    if (WaitForSingleObject(s->thread, 1) == WAIT_OBJECT_0) {
+      ended = true;
+      break;
+    }
+    if (g_stopScripts || (own && !own->run)) break;
+    PumpMessages();
+  }
+  EnterCriticalSection(&g_builtinLock);
+  g_currentContext = caller;  // other builtins ran meanwhile
+  if (ended && s->thread) {
+    CloseHandle(s->thread);
+    s->thread = nullptr;
+  }
+  return 1;
+}
+
+int SuspendScriptThread(int slot) {
+  ThreadSlot* s = UsableSlot(slot);
+  return s ? InterlockedIncrement(&s->suspendCount) : -1;
+}
+
+int ResumeScriptThread(int slot) {
+  ThreadSlot* s = UsableSlot(slot);
+  if (!s) return -1;
+  for (;;) {
+    const LONG count = s->suspendCount;
+    if (count <= 0) return 0;
+    if (InterlockedCompareExchange(&s->suspendCount, count - 1, count) == count) return count - 1;
+  }
+}
+
+int SleepScriptThread(int slot, uint32_t ms) {
+  ThreadSlot* s = UsableSlot(slot);
+  if (!s) return 0;
+  s->wakeTick = GetTickCount() + ms;
+  return 1;
+}
+
+int JumpProgram(int slot, ScriptContext* context) {
+  ThreadSlot* s = UsableSlot(slot);
+  if (!s || !context) return 0;
+  context->slot = static_cast<uint32_t>(slot);
+  DeleteContext(s->programs[s->level]);
+  s->programs[s->level] = context;
+  return 1;
+}
+
+int CallProgram(int slot, ScriptContext* context) {
+  ThreadSlot* s = UsableSlot(slot);
+  if (!s || !context || s->level + 1 >= kProgramLevels) return 0;
+  context->slot = static_cast<uint32_t>(slot);
+  s->programs[s->level + 1] = context;
+  s->level = s->level + 1;
+  return 1;
+}
+
+void StopScriptThreads() {
+  g_stopScripts = 1;
+  Sleep(500);
+  HANDLE handles[kScriptThreadSlots];
+  int count = 0;
+  for (ThreadSlot& s : g_scriptThreads) {
+    if (!s.thread) continue;
+    ResumeFully(s.thread);
+    handles[count++] = s.thread;
+  }
+  // A thread may be waiting in a request to the frame window: keep answering messages.
+  for (bool all_ended = count == 0; !all_ended;) {
+    PumpMessages();
+    all_ended = WaitForMultipleObjects(count, handles, TRUE, 1) != WAIT_TIMEOUT;
+  }
+  for (int i = 0; i < count; ++i) CloseHandle(handles[i]);
+  std::memset(g_scriptThreads, 0, sizeof g_scriptThreads);
+  g_stopScripts = 0;
+}
