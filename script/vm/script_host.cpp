@@ -14,7 +14,7 @@
 #include "media/sound.h"
 #include "net/network.h"
 #include "p3d/p3d.h"
-#include "script/builtins/device_builtins.h"
+#include "script/builtins/cursor_builtins.h"
 #include "script/builtins/dispatcher.h"
 #include "script/builtins/gui_requests.h"
 #include "script/builtins/regex_builtins.h"
