@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "script/builtins/system_file.h"
+#include "script/compiler/compiler.h"
 
 uint8_t* g_externHeap;
 uint32_t g_externHeapSize;
@@ -93,6 +94,8 @@ int DeleteContext(ScriptContext* context) {
     LeaveCriticalSection(&g_imageCountLock.section);
     if (count <= 0) {
       RescueSystemFileBuffer(ScriptPointer(context->imageBase), context->imageSize + sizeof(int32_t));
+      // The image no longer keeps the images whose exports its calls were bound to.
+      ReleaseImageLinks(ScriptPointer(context->imageBase));
       FreeBlock(context->imageBase);
     }
   }

@@ -242,22 +242,29 @@ int RecordTrap(uint32_t number, ScriptContext* context) {
 
 }  // namespace
 
-Run RunUnit(const std::string& root) {
-  Run run;
+void* LoadUnit(const std::string& root, std::string* messages) {
   std::vector<std::string> boxes;
   g_boxes = &boxes;
   ScriptContext* context = nullptr;
   if (CompileFile(root.c_str(), nullptr, 0)) {
     const uint32_t size = CompiledSize();
     context = CreateProgram(size, 65536);
-    run.compiled = CompileFile(root.c_str(), ScriptPointer(context->imageBase), size) != 0;
+    if (!CompileFile(root.c_str(), ScriptPointer(context->imageBase), size)) {
+      DeleteContext(context);
+      context = nullptr;
+    }
   }
   g_boxes = nullptr;
-  for (const std::string& b : boxes) run.messages += b;
-  if (!run.compiled) {
-    DeleteContext(context);
-    return run;
-  }
+  if (messages)
+    for (const std::string& b : boxes) *messages += b;
+  return context;
+}
+
+Run RunLoaded(void* program) {
+  Run run;
+  auto* context = static_cast<ScriptContext*>(program);
+  if (!context) return run;
+  run.compiled = true;
   g_run = &run;
   const TrapHandler saved_handler = g_trapHandler;
   SetTrapHandler(RecordTrap);
@@ -273,6 +280,14 @@ Run RunUnit(const std::string& root) {
   g_stopScripts = 0;
   run.result = context->r[0];
   DeleteContext(context);
+  return run;
+}
+
+Run RunUnit(const std::string& root) {
+  std::string messages;
+  void* program = LoadUnit(root, &messages);
+  Run run = RunLoaded(program);
+  run.messages = messages;
   return run;
 }
 

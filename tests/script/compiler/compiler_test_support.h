@@ -62,6 +62,10 @@ struct Run {
   std::vector<std::string> errors;           // runtime error boxes shown
 };
 Run RunUnit(const std::string& root);
+// The same in two steps: compiled now (null when it does not compile; the messages go to
+// *messages when given), run later and freed.
+void* LoadUnit(const std::string& root, std::string* messages = nullptr);
+Run RunLoaded(void* program);
 
 // The header that declares out(x) as builtin 0 and out2(x, y) as builtin 1.
 extern const char kTrapHeader[];
