@@ -10,7 +10,9 @@ namespace compiler {
 
 namespace {
 
-constexpr int kMaxExprDepth = 256;
+// Each level of parentheses counts twice (a conditional and a unary expression), so this
+// allows 256 of them.
+constexpr int kMaxExprDepth = 512;
 int g_exprDepth;
 
 // Bounds the nesting of expressions, so that no source can exhaust the native stack.
@@ -428,6 +430,7 @@ int32_t ParseLogicalAnd() { return ParseLogicalLevel<ParseBitOr>(TOKEN_ANDAND); 
 int32_t ParseLogicalOr() { return ParseLogicalLevel<ParseLogicalAnd>(TOKEN_OROR); }
 
 int32_t ParseConditional() {
+  const ExprNesting nesting;
   int32_t c = ParseLogicalOr();
   if (g_token != TOKEN_QUESTION) return c;
   c = MakeRvalue(c);
@@ -665,14 +668,17 @@ int32_t MakeBinary(int32_t op, int32_t l, int32_t r, int32_t lt, int32_t rt) {
 }
 
 int32_t ParseAssignment() {
-  const ExprNesting nesting;
   const int32_t l = ParseConditional();
   const int32_t op = g_token;
   if (op != TOKEN_ASSIGN && !IsCompoundAssignToken(op)) return l;
   const int32_t lt = g_type;
   CheckLvalue(l);
   NextToken();
-  int32_t r = MakeRvalue(ParseAssignment());
+  int32_t r;
+  {
+    const ExprNesting nesting;
+    r = MakeRvalue(ParseAssignment());
+  }
   const int32_t rt = g_type;
   if (op != TOKEN_ASSIGN) return MakeCompoundAssign(l, lt, op - TOKEN_COMPOUND, r, rt);
   if (lt == TYPE_FLOAT && rt != TYPE_FLOAT) r = MakeNode2(NODE_ITOF, r);

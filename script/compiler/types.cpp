@@ -54,32 +54,37 @@ bool IsUnsignedType(int32_t t) { return t == TYPE_UINT || t == TYPE_USHORT || t 
 bool IsScalarType(int32_t t) { return IsBasicType(t) || IsPointerType(t); }
 
 int32_t SizeOfType(int32_t t) {
+  // Arrays of arrays multiply their counts on the way down to the item type.
+  int64_t count = 1;
+  while (t > 0 && TypeKind(t) == TYPE_ARRAY) {
+    count *= TypeArg(t, 1);
+    if (count > kMaxObjectSize) count = kMaxObjectSize + 1;
+    t = TypeArg(t, 0);
+  }
+  int64_t size;
   switch (t) {
     case TYPE_CHAR:
-    case TYPE_UCHAR: return 1;
+    case TYPE_UCHAR: size = 1; break;
     case TYPE_SHORT:
-    case TYPE_USHORT: return 2;
+    case TYPE_USHORT: size = 2; break;
     case TYPE_INT:
     case TYPE_UINT:
-    case TYPE_FLOAT: return 4;
-    default: break;
-  }
-  if (t > 0) {
-    switch (TypeKind(t)) {
-      case TYPE_POINTER: return 4;
-      case TYPE_ARRAY: {
-        const int64_t size = static_cast<int64_t>(TypeArg(t, 1)) * SizeOfType(TypeArg(t, 0));
-        if (size > kMaxObjectSize) CompileError(ERR_DECLARATION);
-        return static_cast<int32_t>(size);
+    case TYPE_FLOAT: size = 4; break;
+    default:
+      if (t <= 0) CompileError(ERR_DECLARATION);
+      switch (TypeKind(t)) {
+        case TYPE_POINTER: size = 4; break;
+        case TYPE_STRUCT:
+        case TYPE_UNION:
+          if (TypeArg(t, 0) < 0) CompileError(ERR_DECLARATION);
+          size = TypeArg(t, 0);
+          break;
+        default: CompileError(ERR_DECLARATION);
       }
-      case TYPE_STRUCT:
-      case TYPE_UNION:
-        if (TypeArg(t, 0) < 0) CompileError(ERR_DECLARATION);
-        return TypeArg(t, 0);
-      default: break;
-    }
   }
-  CompileError(ERR_DECLARATION);
+  size *= count;
+  if (size > kMaxObjectSize) CompileError(ERR_DECLARATION);
+  return static_cast<int32_t>(size);
 }
 
 int32_t PromoteTypes(int32_t a, int32_t b) {

@@ -114,18 +114,21 @@ TEST(Faults, Expressions) {
 TEST(Faults, NestingIsBounded) {
   const RejectCase cases[] = {
       {"main() { return " + Repeat("(", 300) + "1" + Repeat(")", 300) + "; }", compiler::ERR_EXPRESSION},
-      {"main() { int x; x = " + Repeat("- ", 300) + "x; }", compiler::ERR_EXPRESSION},
-      {"main() { int x; x = " + Repeat("x = ", 300) + "1; }", compiler::ERR_EXPRESSION},
+      {"main() { int x; x = " + Repeat("- ", 600) + "x; }", compiler::ERR_EXPRESSION},
+      {"main() { int x; x = " + Repeat("x =\n", 600) + "1; }", compiler::ERR_EXPRESSION},
+      {"main() { int c; return " + Repeat("c ? 1 :\n", 600) + "0; }", compiler::ERR_EXPRESSION},
       {"main() " + Repeat("{", 300) + Repeat("}", 300), compiler::ERR_SYNTAX},
       {"main() { " + Repeat("if (1) ", 300) + "; }", compiler::ERR_SYNTAX},
       {"int " + Repeat("(", 300) + "x" + Repeat(")", 300) + ";", compiler::ERR_DECLARATION},
+      // Suffixes do not nest: the node pool bounds them.
+      {"int x" + Repeat("[1]\n", 100000) + ";", compiler::ERR_HEAP},
       {Repeat("struct {\n", 300) + Repeat("int x; } y;\n", 300), compiler::ERR_DECLARATION},
   };
   ExpectRejected("faults_nesting", cases, sizeof cases / sizeof cases[0]);
   // Nesting well within the bounds compiles.
   ScriptFolder folder("faults_nesting_ok");
-  folder.Write("main.c", "main() " + Repeat("{", 100) + "return " + Repeat("(", 100) + "7" +
-                             Repeat(")", 100) + ";" + Repeat("}", 100) + "\n");
+  folder.Write("main.c", "main() " + Repeat("{", 200) + "return " + Repeat("(", 250) + "7" +
+                             Repeat(")", 250) + ";" + Repeat("}", 200) + "\n");
   EXPECT_EQ(ctest::RunUnit("main.c").result, 7u);
   folder.Write("main.c", Repeat("struct {\n", 100) + "int x; } y;\n" + Repeat("} y;\n", 99) +
                              "main() { return sizeof y; }\n");
