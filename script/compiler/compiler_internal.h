@@ -202,7 +202,8 @@ SymbolEntry* ProbeGlobal(const char* name, uint32_t hash);
 void EnterName(SymbolEntry* e, const char* name);
 SymbolEntry* LookupGlobal();  // the name buffer, entered when new
 bool FindOrAddGlobal();       // the same; the entry becomes g_symbol; true when new
-SymbolEntry* LookupLocal(SymbolEntry* global);
+// The local entry of the global entry's name (whose hash is given).
+SymbolEntry* LookupLocal(SymbolEntry* global, uint32_t hash);
 SymbolEntry* AddKeyword(const char* name, int32_t code);
 void ClearLocalSymbols();
 bool IsLocalEntry(const SymbolEntry* e);

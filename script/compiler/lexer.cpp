@@ -187,7 +187,7 @@ bool ReadIdentifierToken() {
   g_symbol = g_globalSymbol = e;
   g_token = TOKEN_IDENT;
   if (IsFunctionState(g_declState)) {
-    SymbolEntry* local = LookupLocal(e);
+    SymbolEntry* local = LookupLocal(e, g_nameHash);
     // In statements a name that the function does not declare stands for the file-level
     // name (or becomes a new file-level name: a label or an undeclared function).
     if (g_declState != STATE_STATEMENTS || local->kind != SYMBOL_NEW) g_symbol = local;

@@ -61,6 +61,19 @@ void ReadPhysicalLine() {
   char c;
   bool any = false;
   for (;;) {
+    // Plain bytes straight from the current file.
+    IncludeFrame& f = g_includes[g_includeDepth];
+    while (f.pos < f.size) {
+      const unsigned char b = static_cast<unsigned char>(f.text[f.pos]);
+      if (b == '\r' || b == '\n' || IsLeadByte(b)) break;
+      if (n >= kMaxLineBytes) {
+        g_line[n] = 0;
+        CompileError(ERR_LINE_LENGTH);
+      }
+      g_line[n++] = static_cast<char>(b);
+      ++f.pos;
+      any = true;
+    }
     g_line[n] = 0;
     if (!ReadSourceChar(&c)) {
       if (!any) CompileError(ERR_EOF);

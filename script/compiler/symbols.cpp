@@ -2,6 +2,7 @@
 // linear probing, and the name area that holds their names.
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "script/compiler/compiler_internal.h"
 
@@ -13,6 +14,9 @@ uint32_t g_argTop;
 uint8_t g_charClass[256];
 
 namespace {
+
+// The local entries taken since the local table was last cleared.
+std::vector<int> g_usedLocals;
 
 void BuildCharClasses() {
   std::memset(g_charClass, 0, sizeof g_charClass);
@@ -31,8 +35,8 @@ void BuildCharClasses() {
 
 void InitSymbols() {
   BuildCharClasses();
-  for (int i = 0; i < kGlobalSymbols; ++i) g_work->symbols[i].kind = SYMBOL_EMPTY;
-  ClearLocalSymbols();
+  for (int i = 0; i < kSymbolCount; ++i) g_work->symbols[i].kind = SYMBOL_EMPTY;
+  g_usedLocals.clear();
   // Offset 0 of the name area is an empty text: the text of a macro before it is bound.
   g_nameTop = 1;
   g_argTop = kArgAreaStart;
@@ -85,12 +89,13 @@ bool FindOrAddGlobal() {
   return fresh;
 }
 
-SymbolEntry* LookupLocal(SymbolEntry* global) {
-  const int start = kGlobalSymbols + static_cast<int>(HashName(global->name) & (kLocalSymbols - 1));
+SymbolEntry* LookupLocal(SymbolEntry* global, uint32_t hash) {
+  const int start = kGlobalSymbols + static_cast<int>(hash & (kLocalSymbols - 1));
   int i = start;
   do {
     SymbolEntry* e = &g_work->symbols[i];
     if (e->kind == SYMBOL_EMPTY) {
+      g_usedLocals.push_back(i);
       e->name = global->name;
       e->kind = SYMBOL_NEW;
       e->type = 0;
@@ -112,7 +117,8 @@ SymbolEntry* AddKeyword(const char* name, int32_t code) {
 }
 
 void ClearLocalSymbols() {
-  for (int i = kGlobalSymbols; i < kSymbolCount; ++i) g_work->symbols[i].kind = SYMBOL_EMPTY;
+  for (int i : g_usedLocals) g_work->symbols[i].kind = SYMBOL_EMPTY;
+  g_usedLocals.clear();
 }
 
 bool IsLocalEntry(const SymbolEntry* e) { return SymbolIndex(e) >= kGlobalSymbols; }
