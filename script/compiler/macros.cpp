@@ -130,11 +130,12 @@ struct TokenState {
   int nameLength;
   uint32_t nameHash;
   int32_t nameSuffix;
+  bool joinString;
 };
 
 TokenState SaveTokenState() {
-  return {g_token,         g_tokenValue, g_tokenFloat,  g_stringStart, g_stringLength,
-          g_symbol,        g_globalSymbol, g_nameLength, g_nameHash,  g_nameSuffix};
+  return {g_token,  g_tokenValue,   g_tokenFloat, g_stringStart, g_stringLength, g_symbol,
+          g_globalSymbol, g_nameLength, g_nameHash,   g_nameSuffix,  g_joinString};
 }
 
 void RestoreTokenState(const TokenState& s) {
@@ -148,6 +149,7 @@ void RestoreTokenState(const TokenState& s) {
   g_nameLength = s.nameLength;
   g_nameHash = s.nameHash;
   g_nameSuffix = s.nameSuffix;
+  g_joinString = s.joinString;
 }
 
 void PutArgByte(uint32_t* at, int c) {
@@ -243,6 +245,7 @@ void DefineMacro() {
   const int saved_state = g_declState;
   g_declState = STATE_FILE;
   g_nameSuffix = 0;
+  g_joinString = false;
   g_directivesEnabled = false;
   NextChar();
   // The name is read without expansion, so that a macro's name cannot be defined again.

@@ -3,6 +3,7 @@
 // returns x; out2(x, y) is builtin 1.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "script/compiler/compiler_internal.h"
@@ -218,6 +219,12 @@ TEST(Exec, FunctionsAndCalls) {
       {"int sum(int n) { int s; s = 0; while (n) s += n--; return s; } main() { return sum(10); }",
        55},
       {"int fact(int n) { return n ? n * fact(n - 1) : 1; } main() { return fact(6); }", 720},
+      {"int g() { return 5; } int call(int (*p)()) { return (*p)(); } main() { return call(g); }", 5},
+      // A parameter list followed by ";" is the head of a definition.
+      {"int f(int x);\nint x;\n{ return x * 2; }\nmain() { return f(4); }", 8},
+      {"main() { typedef int T; T x; x = 3; return x; }", 3},
+      {"main() { extern int x; x = 2; return x; }", 2},
+      {"union u { int a; char c; }; main() { struct u v; v.a = 0x102; return v.c; }", 2},
   };
   RunCases("exec_functions", cases, sizeof cases / sizeof cases[0]);
 }
@@ -266,6 +273,8 @@ TEST(Exec, Initializers) {
   const ExecCase cases[] = {
       {"char *s = \"text\"; main() { return s[1]; }", 'e'},
       {"char *t[2] = { \"a\", \"b\" }; main() { return t[1][0]; }", 'b'},
+      // Literals on both sides of a #define still join.
+      {"char *j = \"a\"\n#define X 1\n\"b\";\nmain() { return j[1] + sizeof \"a\"\n\"b\" * 100; }", 'b' + 300},
       {"int t[3] = { 1, , 3 }; main() { return t[0] + t[1] * 10 + t[2] * 100; }", 301},
       {"int m[2][2] = { { 1, 2 }, { 3, 4 } }; main() { return m[1][0] * 10 + m[0][1]; }", 32},
       {"int m[2][2] = { 1, 2, 3, 4 }; main() { return m[1][1]; }", 4},
@@ -300,6 +309,27 @@ TEST(Exec, ArgumentsRunLastToFirst) {
   EXPECT_EQ(run.traps[2][0], 1u);
   EXPECT_EQ(run.traps[2][1], 1u);
   EXPECT_EQ(run.traps[2][2], 2u);
+}
+
+TEST(Exec, TheBuiltinHeaderNumbersItsPrototypes) {
+  ScriptFolder folder("exec_builtin_header");
+  std::string header;
+  {
+    FILE* f = std::fopen(GAME_BINARY_DIR "/script/builtins.h", "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) header.append(buffer, n);
+    std::fclose(f);
+  }
+  folder.Write("builtins.h", header);
+  folder.Write("main.c", "#include \"builtins.h\"\nmain() { sleep(5); return log_out(\"x\") + 1; }\n");
+  const ctest::Run run = RunUnit("main.c");
+  ASSERT_TRUE(run.compiled) << run.messages;
+  ASSERT_EQ(run.traps.size(), 2u);
+  EXPECT_EQ(run.traps[0][0], 9u);  // sleep
+  EXPECT_EQ(run.traps[0][1], 5u);
+  EXPECT_EQ(run.traps[1][0], 323u);  // log_out
+  EXPECT_EQ(run.result, run.traps[1][1] + 1);
 }
 
 TEST(Exec, ExternVariablesAreSharedByPosition) {
