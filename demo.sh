@@ -15,8 +15,12 @@ printf '\033[1m[demo]\033[0m built build/bin/game.exe\n'
 run="$top/build/demo"
 rm -rf "$run"
 cp -r examples/demo "$run"
+# Game files are Shift_JIS (code page 932); the repository keeps them in UTF-8.
+find "$run" -type f \( -name '*.c' -o -name '*.h' -o -name '*.cfg' \) | while read -r f; do
+  iconv -f UTF-8 -t CP932 "$f" >"$f.sjis" && mv "$f.sjis" "$f"
+done
 cp build/bin/game.exe "$run/"
-[ -d build/bin/include ] && cp -r build/bin/include/. "$run/game/"
+cp build/script/builtins.h "$run/game/"
 
 source scripts/wine-env.sh
 if [ -n "${DISPLAY:-}" ] && xwd -root -silent -display "$DISPLAY" >/dev/null 2>&1; then
@@ -33,7 +37,7 @@ wine_env_start "$top/build"
 printf '\033[1m[demo]\033[0m no display: running the demo on a private Xvfb display\n'
 (cd "$run" && exec wine game.exe) </dev/null >"$top/build/demo.log" 2>&1 &
 game=$!
-sleep "${DEMO_SECONDS:-4}"
+sleep "${DEMO_SECONDS:-3}"
 shot="$top/demo-screenshot.png"
 xwd -root -silent -display "$DISPLAY" | convert xwd:- "$shot"
 if kill -0 "$game" 2>/dev/null; then wineserver -k >/dev/null 2>&1 || true; fi

@@ -19,10 +19,12 @@
 #include "script/builtins/gui_requests.h"
 #include "script/builtins/regex_builtins.h"
 #include "script/builtins/system_file.h"
+#include "script/compiler/compiler.h"
 #include "script/vm/interpreter.h"
 
 int InitScript() {
   UninitScript();
+  ClearExportTable();  // later compiles start without exports
   CreateBuiltinLock();
   InstallScriptWndProc();
   InitDlls();
