@@ -108,6 +108,48 @@ int main()
   EXPECT_EQ(game.Result("depth"), 31);
 }
 
+TEST(Scripts, LongjmpReturnsAcrossProgramLevels) {
+  ScriptGame game("Scripts.LongjmpAcrossLevels");
+  // The jump buffer is an extern variable: both programs see it at the same place.
+  game.Script("main.c", std::string(kReport) + R"(
+extern char buffer[64];
+void other(int n) { report("other_thread", longjmp(buffer, 3)); }
+int main()
+{
+	char name[300];
+	int r;
+	r = setjmp(buffer);
+	if (r == 0) {
+		call("thrower.c");
+		report("not_reached", 1);
+	}
+	report("across", r);
+	thd_begin(other, 0, 0, 0);
+	sleep(300);
+	memset(name, 'a', 298);
+	strcpy(name + 298 - 2, ".c");
+	report("long_name", call(name));
+	exit();
+	return 0;
+}
+)");
+  game.Script("thrower.c", R"(
+extern char buffer[64];
+int main()
+{
+	longjmp(buffer, 5);
+	return 9;
+}
+)");
+  ASSERT_TRUE(game.Start());
+  EXPECT_EQ(game.process().WaitForExit(), 0);
+  EXPECT_EQ(game.Result("across"), 5);
+  EXPECT_EQ(game.Result("not_reached"), -1);
+  // A buffer of another thread is refused, and so is a path that does not fit.
+  EXPECT_EQ(game.Result("other_thread"), 0);
+  EXPECT_EQ(game.Result("long_name"), 0);
+}
+
 TEST(Scripts, JumpReplacesTheRunningProgramAndItsExportsStayCallable) {
   ScriptGame game("Scripts.Jump");
   game.Script("main.c", std::string(kReport) + R"(
