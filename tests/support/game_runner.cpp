@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/text.h"
+
 std::string HostPath(const std::string& unix_path) {
   std::string path = "Z:" + unix_path;
   for (char& c : path)
@@ -17,13 +19,15 @@ std::string HostPath(const std::string& unix_path) {
 
 std::string BinDir() { return HostPath(GAME_BINARY_DIR "/bin"); }
 
-namespace {
-void CreateFolders(const std::string& path) {
-  for (size_t i = 3; i <= path.size(); ++i)
-    if (i == path.size() || path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+void CreateFolderTree(const std::string& path) {
+  const char* s = path.c_str();
+  for (size_t i = 0, n; (n = CharLength(s + i)) != 0; i += n)
+    if (n == 1 && (s[i] == '\\' || s[i] == '/') && i > 2)
+      CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+  CreateDirectoryA(path.c_str(), nullptr);
 }
 
-void DeleteTree(const std::string& path) {
+void DeleteFolderTree(const std::string& path) {
   WIN32_FIND_DATAA data;
   HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
@@ -32,7 +36,7 @@ void DeleteTree(const std::string& path) {
       if (name == "." || name == "..") continue;
       const std::string child = path + "\\" + name;
       if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        DeleteTree(child);
+        DeleteFolderTree(child);
       } else {
         SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(child.c_str());
@@ -43,6 +47,7 @@ void DeleteTree(const std::string& path) {
   RemoveDirectoryA(path.c_str());
 }
 
+namespace {
 struct FindData {
   DWORD pid;
   const char* window_class;
@@ -74,15 +79,15 @@ GameFolder::GameFolder(const std::string& name, const std::string& exe_name) {
   for (char& c : clean)
     if (c == '/' || c == '\\' || c == ':') c = '_';
   path_ = HostPath(GAME_BINARY_DIR "/scratch/") + clean;
-  DeleteTree(path_);
-  CreateFolders(path_);
+  DeleteFolderTree(path_);
+  CreateFolderTree(path_);
   exe_ = File(exe_name);
   CopyFileA((BinDir() + "\\game.exe").c_str(), exe_.c_str(), FALSE);
 }
 
 void GameFolder::Write(const std::string& relative, const std::string& text) const {
   const std::string path = File(relative);
-  CreateFolders(path.substr(0, path.rfind('\\')));
+  CreateFolderTree(path.substr(0, path.rfind('\\')));
   std::ofstream out(path, std::ios::binary);
   out << text;
 }

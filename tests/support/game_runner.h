@@ -10,6 +10,11 @@
 // Converts a path of the build machine to the path Wine sees it under (Z:\...).
 std::string HostPath(const std::string& unix_path);
 
+// Makes every folder of a Windows path (splitting only at real separators, not at trail
+// bytes), and deletes a folder with everything in it.
+void CreateFolderTree(const std::string& path);
+void DeleteFolderTree(const std::string& path);
+
 // The build's bin folder (game.exe and the tools) as a Windows path.
 std::string BinDir();
 

@@ -87,37 +87,10 @@ std::string RepetitiveText(size_t size) {
   return text;
 }
 
-static void DeleteTree(const std::string& path) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string child = path + "\\" + name;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        DeleteTree(child);
-      else
-        DeleteFileA(child.c_str());
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-  }
-  RemoveDirectoryA(path.c_str());
-}
-
-// Makes every folder of path, splitting only at real separators.
-static void CreateFolders(const std::string& path) {
-  const char* s = path.c_str();
-  for (size_t i = 0, n; (n = CharLength(s + i)) != 0; i += n)
-    if (n == 1 && (s[i] == '\\' || s[i] == '/') && i > 2)
-      CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
-  CreateDirectoryA(path.c_str(), nullptr);
-}
-
 ScratchFolder::ScratchFolder(const std::string& name) {
   path_ = HostPath(GAME_BINARY_DIR "/scratch/files/") + name;
-  DeleteTree(path_);
-  CreateFolders(path_);
+  DeleteFolderTree(path_);
+  CreateFolderTree(path_);
   char current[MAX_PATH];
   GetCurrentDirectoryA(sizeof current, current);
   previous_ = current;
@@ -129,7 +102,7 @@ ScratchFolder::~ScratchFolder() { SetCurrentDirectoryA(previous_.c_str()); }
 void ScratchFolder::Write(const std::string& relative, const std::string& bytes) const {
   const std::string path = path_ + "\\" + relative;
   const char* last = FindLastSeparator(path.c_str());
-  CreateFolders(path.substr(0, last - path.c_str()));
+  CreateFolderTree(path.substr(0, last - path.c_str()));
   std::ofstream out(path, std::ios::binary);
   out << bytes;
 }

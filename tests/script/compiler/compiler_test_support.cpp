@@ -36,11 +36,6 @@ uint32_t FloatBits(float f) {
 
 namespace {
 
-void CreateFolders(const std::string& path) {
-  for (size_t i = 3; i <= path.size(); ++i)
-    if (i == path.size() || path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
-}
-
 void DeleteFiles(const std::string& folder) {
   WIN32_FIND_DATAA data;
   HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
@@ -141,7 +136,7 @@ std::string Describe() {
 
 ScriptFolder::ScriptFolder(const std::string& name) : saved_(g_scriptDir) {
   path_ = HostPath(GAME_BINARY_DIR "/scratch/compiler/" + name) + "\\";
-  CreateFolders(path_.substr(0, path_.size() - 1));
+  CreateFolderTree(path_.substr(0, path_.size() - 1));
   DeleteFiles(path_);
   std::snprintf(g_scriptDir, sizeof g_scriptDir, "%s", path_.c_str());
   g_errorLevel = 1;
