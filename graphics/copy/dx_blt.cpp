@@ -1,4 +1,5 @@
-// The processor kernels are not built yet; the MMX check already reads the processor.
+// The MMX check of the processor kernel object: bit 23 of EDX of CPUID leaf 1, from the
+// processor information read once at start.
 #include "graphics/copy/dx_blt.h"
 
 #include "host/cpu_info.h"
