@@ -1,0 +1,166 @@
+// The two references of the script benchmarks that run under Wine beside game.exe; the
+// driver bench/script_bench.sh runs them with game.exe and lua5.4 and prints the table.
+//
+//   script_bench --native RUNS
+//     The four algorithms of bench/script_programs in C, each the best of RUNS runs timed
+//     with QueryPerformanceCounter: one line "name milliseconds result" per program.
+//   script_bench --direct FOLDER
+//     FOLDER\game\main.c compiled by the runtime's compiler and run on this thread, one
+//     ExecProgram slice after another with no thread loop and no Sleep between them; the
+//     builtins go through the dispatcher as in the game. The script reports its time and
+//     result in FOLDER\result.ini as it does under game.exe; this prints "slices N", the
+//     number of slices it took (the same slices the game's thread loop runs).
+//   script_bench --sleep0 RUNS
+//     What one Sleep(0) costs alone on this system, in microseconds (best of RUNS):
+//     "sleep0 microseconds".
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/bench.h"
+#include "host/clock.h"
+#include "host/settings.h"
+#include "host/startup.h"
+#include "script/compiler/compiler.h"
+#include "script/vm/interpreter.h"
+#include "script/vm/program.h"
+#include "script/vm/script_host.h"
+
+namespace {
+
+// The game's defaults of [Script] StackSize and HeapSize.
+constexpr uint32_t kStackSize = 0x40000;
+constexpr uint32_t kHeapSize = 0x800000;
+
+// Read once, so that the compiler cannot fold the work into constants.
+volatile int32_t g_fibArgument = 30;
+volatile int32_t g_loopCount = 100000000;
+volatile int32_t g_sieveSize = 10000000;
+volatile int32_t g_stringTurns = 1000000;
+
+int32_t Fib(int32_t n) { return n < 2 ? n : Fib(n - 1) + Fib(n - 2); }
+
+uint32_t RunFib() { return static_cast<uint32_t>(Fib(g_fibArgument)); }
+
+uint32_t RunLoop() {
+  const int32_t n = g_loopCount;
+  uint32_t acc = 0;
+  for (int32_t i = 0; i < n; i++) {
+    acc += static_cast<uint32_t>(i);
+    if (i & 1) acc ^= static_cast<uint32_t>(i) << 1;
+  }
+  return acc;
+}
+
+uint32_t RunSieve() {
+  const int32_t n = g_sieveSize;
+  char* mark = static_cast<char*>(std::malloc(n));
+  std::memset(mark, 0, n);
+  uint32_t count = 0;
+  for (int32_t i = 2; i < n; i++) {
+    if (mark[i]) continue;
+    count++;
+    for (int32_t j = i + i; j < n; j += i) mark[j] = 1;
+  }
+  std::free(mark);
+  return count;
+}
+
+// The run-time library's string functions, called through pointers as the builtins call
+// them: the compiler cannot inline them or work the lengths out ahead.
+char* (*volatile g_strcpy)(char*, const char*) = std::strcpy;
+char* (*volatile g_strcat)(char*, const char*) = std::strcat;
+size_t (*volatile g_strlen)(const char*) = std::strlen;
+int (*volatile g_strcmp)(const char*, const char*) = std::strcmp;
+const char* const kWords[8] = {"", "a", "de", "def", "wxyz", "hello", "abcdef", "x"};
+
+uint32_t RunStrings() {
+  const int32_t n = g_stringTurns;
+  char buf[64];
+  uint32_t total = 0, hits = 0;
+  for (int32_t k = 0; k < n; k++) {
+    g_strcpy(buf, "abc");
+    g_strcat(buf, kWords[k & 7]);
+    total += static_cast<uint32_t>(g_strlen(buf));
+    if (g_strcmp(buf, "abcdef") == 0) hits++;
+  }
+  return total + 1000 * hits;
+}
+
+int Native(int runs) {
+  const struct {
+    const char* name;
+    uint32_t (*run)();
+  } programs[] = {{"fib", RunFib}, {"loop", RunLoop}, {"sieve", RunSieve}, {"strings", RunStrings}};
+  for (const auto& p : programs) {
+    uint32_t result = 0;
+    const double seconds = bench::BestSeconds([&] { result = p.run(); }, runs > 0 ? runs : 1);
+    std::printf("%s %.3f %u\n", p.name, seconds * 1000, result);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+int SleepZero(int runs) {
+  constexpr int kCalls = 200000;
+  const double seconds = bench::BestSeconds(
+      [] {
+        for (int i = 0; i < kCalls; i++) Sleep(0);
+      },
+      runs > 0 ? runs : 1);
+  std::printf("sleep0 %.3f\n", seconds * 1e6 / kCalls);
+  return 0;
+}
+
+void PrintCompileMessages(const char* text) { std::fprintf(stderr, "%s", text); }
+
+int Direct(const char* folder) {
+  if (!SetCurrentDirectoryA(folder)) {
+    std::fprintf(stderr, "no folder %s\n", folder);
+    return 1;
+  }
+  // As game.exe runs it: loose files, the script folder game\, no message boxes.
+  g_errorLevel = 0;
+  g_fileSystem = 3;
+  std::strcpy(g_scriptDir, "game\\");
+  g_compileMessageHook = PrintCompileMessages;
+  AllocExternHeap(kHeapSize);
+  InitClock();
+  InitScript();
+  ClearScriptThreads();
+  ScriptContext* context = LoadScript("main.c", 0, kStackSize);
+  if (!context) {
+    std::fprintf(stderr, "%s\\game\\main.c did not compile\n", folder);
+    return 1;
+  }
+  uint64_t slices = 0;
+  while (context->state == SCRIPT_STATE_RUNNING && !g_stopScripts) {
+    ExecProgram(context);
+    ++slices;
+  }
+  const bool exited = context->state == SCRIPT_STATE_EXIT && !g_stopScripts;
+  DeleteContext(context);
+  UninitScript();
+  ShutdownClock();
+  FreeExternHeap();
+  if (!exited) {
+    std::fprintf(stderr, "the script did not end by exit (a runtime error?)\n");
+    return 1;
+  }
+  std::printf("slices %llu\n", static_cast<unsigned long long>(slices));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--native") return Native(std::atoi(argv[2]));
+  if (argc == 3 && std::string(argv[1]) == "--direct") return Direct(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--sleep0") return SleepZero(std::atoi(argv[2]));
+  std::fprintf(stderr, "usage: script_bench --native RUNS | --direct FOLDER | --sleep0 RUNS\n");
+  return 2;
+}
