@@ -22,28 +22,24 @@ GUI_REQUEST_TABLE(GUI_REQUEST_HANDLER)
 #undef A
 
 // Volume and pan: slot -1 is the primary buffer, any other value a sound slot.
+namespace {
+int32_t SoundLevelRequest(uint32_t* args, UINT primary_message, UINT slot_message, uint32_t value) {
+  if (ArgInt(args, 0) == -1) return SendGuiRequest(primary_message, 0, value);
+  return SendGuiRequest(slot_message, ArgWord(args, 0), value);
+}
+}  // namespace
+
 int32_t Builtin_snd_setvol(uint32_t* args) {
-  const int32_t slot = ArgInt(args, 0);
-  if (slot == -1) return SendGuiRequest(WM_SND_SETPRIMARYVOL, 0, ArgWord(args, 1));
-  return SendGuiRequest(WM_SND_SETVOL, ArgWord(args, 0), ArgWord(args, 1));
+  return SoundLevelRequest(args, WM_SND_SETPRIMARYVOL, WM_SND_SETVOL, ArgWord(args, 1));
 }
-
 int32_t Builtin_snd_getvol(uint32_t* args) {
-  const int32_t slot = ArgInt(args, 0);
-  if (slot == -1) return SendGuiRequest(WM_SND_GETPRIMARYVOL, 0, 0);
-  return SendGuiRequest(WM_SND_GETVOL, ArgWord(args, 0), 0);
+  return SoundLevelRequest(args, WM_SND_GETPRIMARYVOL, WM_SND_GETVOL, 0);
 }
-
 int32_t Builtin_snd_setpan(uint32_t* args) {
-  const int32_t slot = ArgInt(args, 0);
-  if (slot == -1) return SendGuiRequest(WM_SND_SETPRIMARYPAN, 0, ArgWord(args, 1));
-  return SendGuiRequest(WM_SND_SETPAN, ArgWord(args, 0), ArgWord(args, 1));
+  return SoundLevelRequest(args, WM_SND_SETPRIMARYPAN, WM_SND_SETPAN, ArgWord(args, 1));
 }
-
 int32_t Builtin_snd_getpan(uint32_t* args) {
-  const int32_t slot = ArgInt(args, 0);
-  if (slot == -1) return SendGuiRequest(WM_SND_GETPRIMARYPAN, 0, 0);
-  return SendGuiRequest(WM_SND_GETPAN, ArgWord(args, 0), 0);
+  return SoundLevelRequest(args, WM_SND_GETPRIMARYPAN, WM_SND_GETPAN, 0);
 }
 
 // Input: while the application is inactive nothing is read, and the record reads as no
