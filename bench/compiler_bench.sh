@@ -7,14 +7,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 exe="$top/build/bench/with-reference/compiler_bench.exe"
 [ -x "$exe" ] || { echo "build first: $exe is missing" >&2; exit 1; }
-if ! command -v luac5.4 >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends lua5.4 >/dev/null
-fi
-source "$top/scripts/wine-env.sh"
-if [ -z "${WINEPREFIX:-}" ]; then
-  trap wine_env_stop EXIT
-  wine_env_start "$top/build"
-fi
+source "$top/bench/bench_env"
+bench_prepare "$top/build"
 work="$top/build/scratch/compiler_bench"
 mkdir -p "$work"
 wine "$exe" --generate "Z:${work//\//\\}"

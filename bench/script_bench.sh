@@ -25,14 +25,8 @@ runs=${SCRIPT_BENCH_RUNS:-1}
 for f in "$game" "$exe" "$header"; do
   [ -e "$f" ] || { echo "build first: $f is missing" >&2; exit 1; }
 done
-if ! command -v lua5.4 >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends lua5.4 >/dev/null
-fi
-source "$top/scripts/wine-env.sh"
-if [ -z "${WINEPREFIX:-}" ]; then
-  trap wine_env_stop EXIT
-  wine_env_start "$top/build"
-fi
+source "$top/bench/bench_env"
+bench_prepare "$top/build"
 work="$top/build/scratch/script_bench"
 names="fib loop sieve strings"
 
