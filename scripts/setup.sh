@@ -46,10 +46,10 @@ if [ "${#missing[@]}" -gt 0 ] || [ "$need_src" = 1 ]; then
       | sed -e 's/^Types:.*/Types: deb-src/' -e '/^#/d' | $SUDO tee "$src_list" >/dev/null
   fi
   say "apt-get update"
-  $SUDO apt-get update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
   if [ "${#missing[@]}" -gt 0 ]; then
     say "installing ${#missing[@]} packages: ${missing[*]}"
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   fi
 fi
 
