@@ -23,19 +23,20 @@ pcm.!default { type plug slave.pcm "null" }
 ALSA
   export ALSA_CONFIG_PATH="$build/wine-home/asound.conf"
 
-  # Our own display, on a number nothing else uses.
-  local n
-  for n in $(seq 91 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-  done
-  export DISPLAY=":$n"
-  setsid Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp </dev/null >"$build/xvfb.log" 2>&1 &
+  # Our own display: Xvfb picks a free number itself and writes it to the file, so that
+  # several builds can start their displays at the same moment.
+  rm -f "$build/xvfb.display"
+  setsid Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp \
+    3>"$build/xvfb.display" </dev/null >"$build/xvfb.log" 2>&1 &
   WINE_ENV_XVFB=$!
-  local i
-  for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+  local i n=
+  for i in $(seq 1 200); do
+    n=$(tr -dc 0-9 <"$build/xvfb.display" 2>/dev/null || true)
+    [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
     sleep 0.05
   done
+  [ -n "$n" ] || { echo "Xvfb did not start; see $build/xvfb.log" >&2; return 1; }
+  export DISPLAY=":$n"
 
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     printf '\033[1m[wine]\033[0m creating the Wine prefix (once, about 15 s)\n'
