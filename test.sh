@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test headless: the unit and whole-program tests under
-# Wine on a private Xvfb display, then the fuzz targets natively for a bounded time.
+# Wine on a private Xvfb display, then the portable cores natively: their unit tests under
+# the sanitizers, and the fuzz targets for a bounded time.
 # Installs what is missing first (Debian 12; as root or with sudo).
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
@@ -18,5 +19,5 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
 wine_env_stop
 trap - EXIT
 
-bash scripts/fuzz.sh
+bash scripts/native.sh
 printf '\033[1m[test]\033[0m all tests passed\n'

@@ -1,11 +1,15 @@
-# Native 32-bit Linux build of the cores that read outside bytes (pack files, archives,
-# the script compiler), with libFuzzer and AddressSanitizer. Configure with clang:
-#   cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# Native 32-bit Linux build of the portable cores (pack files, archives, the script
+# compiler, and every later core without a Windows header): their unit tests run here with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and their libFuzzer targets are built
+# here. Configure with clang:
+#   cmake -S . -B build-native -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 # clang keeps string literals in UTF-8 (it has no other execution character set); the
-# fuzzed logic does not depend on the bytes of the messages.
-set(GAME_FUZZ_FLAGS -m32 -g -O1 -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-add_compile_options(${GAME_COMMON_FLAGS} ${GAME_FUZZ_FLAGS})
-add_link_options(-m32 -fsanitize=address)
+# tested logic does not depend on the bytes of the messages.
+set(GAME_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+set(GAME_NATIVE_FLAGS -m32 -g -O1 -fno-omit-frame-pointer -ffp-contract=off
+    -fsanitize=fuzzer-no-link ${GAME_SANITIZE})
+add_compile_options(${GAME_COMMON_FLAGS} ${GAME_NATIVE_FLAGS})
+add_link_options(-m32 ${GAME_SANITIZE})
 add_compile_definitions(GAME_NATIVE_BUILD)
 
 function(game_library name)
@@ -20,6 +24,31 @@ function(game_fuzz_target name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
 endfunction()
 
+# GoogleTest, built natively with the same flags.
+set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+enable_testing()
+
+# A native test program of one tests/ folder, run by CTest in this build. It links
+# native_test_support, whose ShowErrorMessage records messages (tests/support/native_messages.h):
+#   game_native_test(name SOURCES ... [LIBS ...])
+function(game_native_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE native_test_support gmock gtest_main ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# The portable cores, and the tests/ folders with native tests (each folder's
+# CMakeLists.txt tells the two builds apart with GAME_NATIVE_BUILD_TREE).
+set(GAME_NATIVE_BUILD_TREE ON)
 add_subdirectory(host/files)
 add_subdirectory(script/compiler)
 add_subdirectory(tests/fuzz)
+add_subdirectory(tests/support ${CMAKE_BINARY_DIR}/tests/support)
+add_subdirectory(tests/host/files ${CMAKE_BINARY_DIR}/tests/host/files)
