@@ -51,6 +51,20 @@ add_subdirectory(p3d)
 add_subdirectory(media)
 add_subdirectory(net)
 
+# Every build checks the built libraries (cmake/library_check.cmake): no stand-in is left
+# beside a real definition.
+set(game_library_files "")
+foreach(library IN LISTS GAME_SUBSYSTEMS ITEMS host_files_core)
+  string(APPEND game_library_files "${library}=$<TARGET_FILE:${library}>|")
+endforeach()
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/library_check.stamp"
+  COMMAND "${CMAKE_COMMAND}" "-DNM=${CMAKE_NM}" "-DLIBRARIES=${game_library_files}"
+          -P "${CMAKE_SOURCE_DIR}/cmake/library_check.cmake"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${CMAKE_BINARY_DIR}/library_check.stamp"
+  DEPENDS ${GAME_SUBSYSTEMS} host_files_core "${CMAKE_SOURCE_DIR}/cmake/library_check.cmake"
+  COMMENT "Checking the libraries" VERBATIM)
+add_custom_target(library_check ALL DEPENDS "${CMAKE_BINARY_DIR}/library_check.stamp")
+
 set(GAME_SYSTEM_LIBS ole32 oleaut32 uuid shell32 shlwapi comdlg32 gdi32 user32 kernel32 winmm
     ws2_32 wsock32 ddraw d3d9 dsound dinput dxguid strmiids version advapi32 imm32)
 add_library(game_core INTERFACE)

@@ -54,7 +54,7 @@ elseif(MODE STREQUAL "CHECK")
     foreach(line IN LISTS lines)
       if(line MATCHES "^(.+):$")
         set(member "${CMAKE_MATCH_1}")
-      elseif(NOT member MATCHES "builtin_placeholders" AND
+      elseif(NOT member MATCHES "_stub\\.cpp" AND
              line MATCHES " T __?Z[0-9]+Builtin_([a-z0-9_]+)Pj$")
         list(APPEND defined "${CMAKE_MATCH_1}")
       endif()

@@ -13,16 +13,24 @@
 //                   goes on in the same slice;
 //   handler         REAL: Builtin_<name> is written in its subsystem's module; FAILS_0 or
 //                   FAILS_M1: the subsystem is not built yet, and a placeholder made in
-//                   builtin_placeholders.cpp returns its family's failure result, 0 (also
-//                   standing for a null address) or -1;
+//                   builtin_placeholders_stub.cpp returns its family's failure result, 0
+//                   (also standing for a null address) or -1;
 //   prototype       the declaration that the script header puts on the line after the
 //                   builtin's #trap.
 //
 // Making a placeholder real: write `int32_t Builtin_<name>(uint32_t* args)` in the
 // subsystem's module, which includes script/builtins/builtin.h (it declares every handler
 // from this list, so a wrong signature does not compile), and change FAILS_0 or FAILS_M1
-// in the row to REAL. A REAL row without its handler does not link, and a handler whose
-// row still names a placeholder collides with the placeholder.
+// in the row to REAL. A REAL row without its handler does not link.
+//
+// Stand-ins. A part that is not built yet is stood in for in two ways, and only these: by
+// placeholder rows here, and by bodies in files named *_stub.cpp in its folder, which
+// answer for the services that other parts call (a REAL handler may still reach such a
+// body). A subsystem deletes its stand-ins, its *_stub.cpp bodies and its placeholder
+// rows, in the same commit that makes them real. The build enforces it: a symbol defined
+// both in a *_stub.cpp file and anywhere else fails the build (cmake/library_check.cmake;
+// the placeholders are such a file), and builtin_list_check fails on a written handler
+// whose row still names a placeholder.
 #pragma once
 
 // clang-format off

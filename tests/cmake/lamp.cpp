@@ -1,0 +1,3 @@
+// The lamp, built.
+int LampLevel() { return 7; }
+int LampCount() { return 1; }
