@@ -235,10 +235,10 @@ void OnAppActivate(int active) {
     TraceService("PauseClock");
     PauseClock(1);
     TraceService("SuspendScriptThread");
-    for (int slot = 0; slot < 32; ++slot) SuspendScriptThread(slot);
+    for (int slot = 0; slot < kScriptThreadSlots; ++slot) SuspendScriptThread(slot);
   } else {
     TraceService("ResumeScriptThread");
-    for (int slot = 0; slot < 32; ++slot) ResumeScriptThread(slot);
+    for (int slot = 0; slot < kScriptThreadSlots; ++slot) ResumeScriptThread(slot);
     TraceService("PauseClock");
     PauseClock(0);
     TraceService("PauseCdAudio");

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
+#include "script/vm/thread_slots.h"
+
 int InitFonts();
 int FreeFonts();
 
-// The font slot of each script thread.
-extern uint8_t g_threadFont[32];
+// The font slot of each script thread; a new thread starts with font slot 0.
+extern SlotState<uint8_t> g_threadFont;

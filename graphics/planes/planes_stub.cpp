@@ -28,7 +28,6 @@ int PaintPlaneGdi(HDC, Plane*, const RECT*) { return 1; }
 
 int InitGraphics() { return 1; }
 int ShutdownGraphics() { return 1; }
-uint8_t g_threadFont[32];
 
 int InitFonts() { return 1; }
 int FreeFonts() { return 1; }

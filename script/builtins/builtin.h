@@ -28,8 +28,8 @@ inline int32_t FloatResult(float f) {
   return bits;
 }
 
-// The thread slot (0 to 31) of the script thread whose builtin runs.
-int CurrentScriptSlot();
+// CurrentScriptSlot() and per-thread state (SlotState) for handlers.
+#include "script/vm/thread_slots.h"
 
 // Every handler of the builtin table, declared from the one list of builtins, so that
 // each handler module that includes this header has its signature checked.

@@ -2,24 +2,37 @@
 // the GUI thread keeps the button state and the press, double-click and wheel counters
 // (single words, read without a lock), and each script thread remembers what its last
 // getpoint saw, so that every thread sees each press once.
-#include <cstring>
-
 #include "graphics/planes/presenter.h"
 #include "host/frame_window.h"
 #include "host/settings.h"
 #include "script/builtins/builtin.h"
 #include "script/builtins/cursor_builtins.h"
 #include "script/builtins/input_records.h"
+#include "script/vm/thread_slots.h"
 
 namespace {
-constexpr int kThreadSlots = 32;
-
 struct InputSnapshot {
   int32_t presses[3];
   int32_t double_clicks[3];
   int32_t wheel;
 };
-InputSnapshot g_inputSnapshots[kThreadSlots];
+
+InputSnapshot TakeSnapshot() {
+  InputSnapshot now;
+  for (int k = 0; k < 3; ++k) {
+    now.presses[k] = g_mousePresses[k];
+    now.double_clicks[k] = g_mouseDoubleClicks[k];
+  }
+  now.wheel = g_mouseWheel;
+  return now;
+}
+
+// What each thread's last getpoint saw. A new thread starts from the counters as they are,
+// so its first getpoint reports what happened since it started, not what its slot's
+// previous thread left unseen.
+SlotState<InputSnapshot> g_inputSnapshots;
+void StartSnapshot(int slot) { g_inputSnapshots[slot] = TakeSnapshot(); }
+const bool kStartsSnapshots = AddSlotStartedHook(StartSnapshot);
 
 int32_t ScaleDivide(int32_t value, int32_t multiplier, int32_t divisor) {
   return static_cast<int32_t>(static_cast<int64_t>(value) * multiplier / divisor);
@@ -56,19 +69,11 @@ bool MapScreenPlaneToClient(int32_t x, int32_t y, POINT* out) {
   return true;
 }
 
-void ResetInputSnapshots() { std::memset(g_inputSnapshots, 0, sizeof g_inputSnapshots); }
-
 void ReleaseCursorClip() { ClipCursor(nullptr); }
 
 int32_t Builtin_getpoint(uint32_t* args) {
-  const int slot = CurrentScriptSlot();
-  InputSnapshot& seen = g_inputSnapshots[slot >= 0 && slot < kThreadSlots ? slot : 0];
-  InputSnapshot now;
-  for (int k = 0; k < 3; ++k) {
-    now.presses[k] = g_mousePresses[k];
-    now.double_clicks[k] = g_mouseDoubleClicks[k];
-  }
-  now.wheel = g_mouseWheel;
+  InputSnapshot& seen = g_inputSnapshots.Current();
+  const InputSnapshot now = TakeSnapshot();
   if (auto* state = ArgPtr<CursorState>(args, 0)) {
     POINT p;
     if (g_windowActive && ReadCursorPosition(&p)) {

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-// The script runtime's start: every thread's getpoint snapshot back to zero.
-void ResetInputSnapshots();
 // The script runtime's stop: a cursor confined by cur_clip is let go (the confinement is
 // system-wide and would outlast the game).
 void ReleaseCursorClip();

@@ -8,13 +8,13 @@
 #include "host/crt_format.h"
 #include "host/text.h"
 #include "script/builtins/builtin.h"
-#include "script/builtins/string_builtins.h"
+#include "script/vm/thread_slots.h"
 
 namespace {
-constexpr int kScriptSlots = 32;
-
-// Where each script thread's strtok goes on; null when it has no text.
-char* g_tokenNext[kScriptSlots];
+// Where each script thread's strtok goes on; null when it has no text, as for a new thread.
+SlotState<char*> g_tokenNext;
+void ForgetTokens(int slot) { g_tokenNext[slot] = nullptr; }
+const bool kForgetsTokens = AddSlotStartedHook(ForgetTokens);
 
 int32_t Address(const void* p) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(p)); }
 
@@ -140,12 +140,8 @@ int32_t Builtin_strchr(uint32_t* args) {
   }
 }
 
-void ClearTokenState(int slot) {
-  if (slot >= 0 && slot < kScriptSlots) g_tokenNext[slot] = nullptr;
-}
-
 int32_t Builtin_strtok(uint32_t* args) {
-  return Address(NextToken(ArgPtr(args, 0), ArgPtr(args, 1), &g_tokenNext[CurrentScriptSlot()]));
+  return Address(NextToken(ArgPtr(args, 0), ArgPtr(args, 1), &g_tokenNext.Current()));
 }
 
 int32_t Builtin_strcspn(uint32_t* args) {

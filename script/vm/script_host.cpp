@@ -33,7 +33,6 @@ int InitScript() {
   InitPacks();
   InitSprites(-1);
   InitRegex();
-  ResetInputSnapshots();
   SetTrapHandler(CallBuiltin);
   return 1;
 }

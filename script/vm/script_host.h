@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "script/vm/context.h"
+#include "script/vm/thread_slots.h"
 
-constexpr int kScriptThreadSlots = 32;
 constexpr int kProgramLevels = 32;
 
 // One script thread. A slot is free while it has no thread handle.

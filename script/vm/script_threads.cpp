@@ -10,7 +10,6 @@
 #include "host/settings.h"
 #include "host/startup.h"
 #include "script/builtins/dispatcher.h"
-#include "script/builtins/string_builtins.h"
 #include "script/vm/interpreter.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/program.h"
@@ -19,6 +18,9 @@ ThreadSlot g_scriptThreads[kScriptThreadSlots];
 volatile LONG g_scriptThreadCount;
 
 namespace {
+SlotStartedHook g_slotStartedHooks[kMaxSlotStartedHooks];
+int g_slotStartedHookCount;
+
 ThreadSlot* UsableSlot(int slot) {
   if (g_stopScripts || slot < 0 || slot >= kScriptThreadSlots) return nullptr;
   ThreadSlot* s = &g_scriptThreads[slot];
@@ -81,6 +83,19 @@ DWORD WINAPI ScriptThreadProc(void* parameter) {
 }
 }  // namespace
 
+bool AddSlotStartedHook(SlotStartedHook hook) {
+  for (int i = 0; i < g_slotStartedHookCount; ++i) {
+    if (g_slotStartedHooks[i] == hook) return true;
+  }
+  if (g_slotStartedHookCount == kMaxSlotStartedHooks) return false;
+  g_slotStartedHooks[g_slotStartedHookCount++] = hook;
+  return true;
+}
+
+void RunSlotStartedHooks(int slot) {
+  for (int i = 0; i < g_slotStartedHookCount; ++i) g_slotStartedHooks[i](slot);
+}
+
 void ClearScriptThreads() {
   std::memset(g_scriptThreads, 0, sizeof g_scriptThreads);
   g_stopScripts = 0;
@@ -106,7 +121,7 @@ int CreateScriptThread(ScriptContext* context, int suspended) {
     s.suspendCount = 0;
     // A new thread starts afresh: nothing of the slot's previous thread holds it back.
     s.wakeTick = 0;
-    ClearTokenState(slot);
+    RunSlotStartedHooks(slot);
     s.thread = CreateThread(nullptr, 0, ScriptThreadProc, &s, suspended ? CREATE_SUSPENDED : 0,
                             nullptr);
     if (!s.thread) {

@@ -3,7 +3,6 @@
 // context is g_currentContext.
 #include <cstring>
 
-#include "graphics/planes/fonts.h"
 #include "host/settings.h"
 #include "script/builtins/builtin.h"
 #include "script/builtins/dispatcher.h"
@@ -80,10 +79,8 @@ int32_t Builtin_longjmp(uint32_t* args) {
 int32_t Builtin_thd_begin(uint32_t* args) {
   int32_t stack_size = ArgInt(args, 3);
   if (stack_size > 0 && stack_size < 1024) stack_size = 1024;
-  const int slot = BeginScriptThread(g_currentContext, ArgWord(args, 0), ArgWord(args, 1),
-                                     ArgInt(args, 2) != 0, stack_size);
-  if (slot >= 0) g_threadFont[slot] = 0;
-  return slot;
+  return BeginScriptThread(g_currentContext, ArgWord(args, 0), ArgWord(args, 1),
+                           ArgInt(args, 2) != 0, stack_size);
 }
 
 int32_t Builtin_thd_end(uint32_t* args) { return EndScriptThread(ArgInt(args, 0)); }

@@ -34,7 +34,6 @@ class Cursor : public testing::Test {
     g_screenWidth = 320;
     g_screenHeight = 240;
     g_windowActive = 1;
-    ResetInputSnapshots();
     CursorState ignored;
     Point(&ignored);
   }
@@ -118,6 +117,27 @@ TEST_F(Cursor, EachThreadSeesEachPressOnce) {
     EXPECT_EQ(state.bits, 0u) << thread->slot;
     EXPECT_EQ(state.wheel, 0) << thread->slot;
   }
+  g_currentContext = nullptr;
+}
+
+TEST_F(Cursor, ANewThreadSeesOnlyWhatHappensAfterItsStart) {
+  g_viewWindow = view_;
+  ScriptContext old_thread = {}, new_thread = {};
+  old_thread.slot = new_thread.slot = 3;
+  g_currentContext = &old_thread;
+  CursorState state;
+  Point(&state);
+  // A press and a turn that the slot's old thread never saw, then a new thread in the slot.
+  g_mousePresses[1] = g_mousePresses[1] + 1;
+  g_mouseWheel = g_mouseWheel + 240;
+  RunSlotStartedHooks(3);
+  g_currentContext = &new_thread;
+  Point(&state);
+  EXPECT_EQ(state.bits & 0xFFFF0000u, 0u);
+  EXPECT_EQ(state.wheel, 0);
+  g_mouseDoubleClicks[0] = g_mouseDoubleClicks[0] + 1;
+  Point(&state);
+  EXPECT_EQ(state.bits & 0xFFFF0000u, 1u << 24);
   g_currentContext = nullptr;
 }
 
