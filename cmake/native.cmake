@@ -12,10 +12,9 @@ add_compile_options(${GAME_COMMON_FLAGS} ${GAME_NATIVE_FLAGS})
 add_link_options(-m32 ${GAME_SANITIZE})
 add_compile_definitions(GAME_NATIVE_BUILD)
 
-function(game_library name)
-  add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-endfunction()
+include(cmake/libraries.cmake)
+# Once every folder is in: no cycle among the libraries.
+cmake_language(DEFER CALL game_check_library_graph)
 
 # A fuzz target: one source with LLVMFuzzerTestOneInput, linked with the portable cores.
 function(game_fuzz_target name)

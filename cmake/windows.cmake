@@ -27,50 +27,45 @@ target_link_libraries(dep_png INTERFACE ${ZLIB_STATIC})
 target_link_libraries(dep_vorbisfile INTERFACE dep_vorbis)
 target_link_libraries(dep_vorbis INTERFACE dep_ogg)
 
-# One static library per subsystem folder. They call one another, so the runtime links
-# them as one group.
-set(GAME_SUBSYSTEMS host host_files script_compiler script_vm script_builtins
-    graphics_planes graphics_blend graphics_copy graphics_rotate graphics_rotate_bilinear
+# The subsystems: each folder makes its libraries with game_library (cmake/libraries.cmake),
+# naming the libraries it depends on, and may give the runtime sources of its own. This one
+# list enters the folders; the runtime on top links every library made there.
+include(cmake/libraries.cmake)
+set(GAME_SUBSYSTEMS host host/files script/vm script/compiler script/builtins
+    graphics/planes graphics/blend graphics/copy graphics/rotate graphics/rotate_bilinear
     p3d media net)
-function(game_library name)
-  add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-endfunction()
+foreach(folder IN LISTS GAME_SUBSYSTEMS)
+  add_subdirectory(${folder})
+endforeach()
+get_property(game_libraries GLOBAL PROPERTY GAME_LIBRARIES)
+get_property(game_runtime_sources GLOBAL PROPERTY GAME_RUNTIME_SOURCES)
+game_library(game_runtime ${game_runtime_sources} DEPENDS ${game_libraries})
+game_check_library_graph()
+get_property(game_libraries GLOBAL PROPERTY GAME_LIBRARIES)
 
-add_subdirectory(host/files)
-add_subdirectory(host)
-add_subdirectory(script/compiler)
-add_subdirectory(script/vm)
-add_subdirectory(script/builtins)
-add_subdirectory(graphics/planes)
-add_subdirectory(graphics/blend)
-add_subdirectory(graphics/copy)
-add_subdirectory(graphics/rotate)
-add_subdirectory(graphics/rotate_bilinear)
-add_subdirectory(p3d)
-add_subdirectory(media)
-add_subdirectory(net)
-
-# Every build checks the built libraries (cmake/library_check.cmake): no stand-in is left
-# beside a real definition.
+# Every build checks the built libraries (cmake/library_check.cmake): each uses only the
+# libraries it depends on, and no stand-in is left beside a real definition.
 set(game_library_files "")
-foreach(library IN LISTS GAME_SUBSYSTEMS ITEMS host_files_core)
-  string(APPEND game_library_files "${library}=$<TARGET_FILE:${library}>|")
+foreach(library IN LISTS game_libraries)
+  get_property(closure TARGET ${library} PROPERTY GAME_CLOSURE)
+  list(JOIN closure "," closure)
+  string(APPEND game_library_files "${library}=$<TARGET_FILE:${library}>=${closure}|")
 endforeach()
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/library_check.stamp"
   COMMAND "${CMAKE_COMMAND}" "-DNM=${CMAKE_NM}" "-DLIBRARIES=${game_library_files}"
           -P "${CMAKE_SOURCE_DIR}/cmake/library_check.cmake"
   COMMAND "${CMAKE_COMMAND}" -E touch "${CMAKE_BINARY_DIR}/library_check.stamp"
-  DEPENDS ${GAME_SUBSYSTEMS} host_files_core "${CMAKE_SOURCE_DIR}/cmake/library_check.cmake"
+  DEPENDS ${game_libraries} "${CMAKE_SOURCE_DIR}/cmake/library_check.cmake"
   COMMENT "Checking the libraries" VERBATIM)
 add_custom_target(library_check ALL DEPENDS "${CMAKE_BINARY_DIR}/library_check.stamp")
 
+# What a program of the runtime links: the runtime with every library below it, the
+# third-party libraries and the system's.
 set(GAME_SYSTEM_LIBS ole32 oleaut32 uuid shell32 shlwapi comdlg32 gdi32 user32 kernel32 winmm
     ws2_32 wsock32 ddraw d3d9 dsound dinput dxguid strmiids version advapi32 imm32)
 add_library(game_core INTERFACE)
 target_link_libraries(game_core INTERFACE
-  "$<LINK_GROUP:RESCAN,${GAME_SUBSYSTEMS}>"
-  dep_png dep_jpeg dep_onig dep_vorbisfile ${GAME_SYSTEM_LIBS})
+  game_runtime dep_png dep_jpeg dep_onig dep_vorbisfile ${GAME_SYSTEM_LIBS})
 
 # The runtime.
 add_executable(game WIN32 host/main.cpp host/game.rc)

@@ -27,15 +27,6 @@
 #include "script/vm/program.h"
 #include "script/vm/script_host.h"
 
-HINSTANCE g_instance;
-char g_programFolder[260];
-char g_programBaseName[260];
-char g_scriptDir[260];
-int32_t g_fullScreen;
-int32_t g_gameActive = 1;
-OSVERSIONINFOA g_osVersion;
-void (*g_traceService)(const char* name);
-
 namespace {
 const char kMutexName[] = "TORVEL_GAMES_MUTEX";
 

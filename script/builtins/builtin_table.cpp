@@ -1,4 +1,4 @@
-// The builtin table, made from builtin_list.h.
+// The builtin table, made from builtin_list.h, and the trap handler that dispatches over it.
 #include "script/builtins/dispatcher.h"
 
 namespace {
@@ -23,3 +23,7 @@ const BuiltinTable g_builtinTable = {
     BUILTIN_LIST(BUILTIN_ENTRY)
 #undef BUILTIN_ENTRY
 };
+
+int CallBuiltin(uint32_t number, ScriptContext* context) {
+  return DispatchBuiltin(g_builtinTable, kBuiltinCount, number, context);
+}

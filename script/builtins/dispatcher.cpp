@@ -7,12 +7,17 @@
 #include "host/settings.h"
 #include "script/vm/interpreter.h"
 #include "script/vm/opcodes.h"
+#include "script/vm/script_host.h"
 
 CRITICAL_SECTION g_builtinLock;
-ScriptContext* g_currentContext;
 
 namespace {
 bool g_builtinLockExists;
+
+// A thread function that waits for another script thread lets the lock go meanwhile.
+void ReleaseBuiltinLock() { LeaveCriticalSection(&g_builtinLock); }
+void RetakeBuiltinLock() { EnterCriticalSection(&g_builtinLock); }
+const bool kLendsTheLock = SetCallerLock(ReleaseBuiltinLock, RetakeBuiltinLock);
 
 uint32_t ReadWord(uint32_t address) {
   uint32_t v;
@@ -51,8 +56,6 @@ void DeleteBuiltinLock() {
   g_builtinLockExists = false;
 }
 
-int CurrentScriptSlot() { return g_currentContext ? static_cast<int>(g_currentContext->slot) : 0; }
-
 int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
                     ScriptContext* context) {
   if (number >= count) {
@@ -73,8 +76,4 @@ int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
   g_currentContext->r[kResultRegister] = static_cast<uint32_t>(result);
   LeaveCriticalSection(&g_builtinLock);
   return entry.yield;
-}
-
-int CallBuiltin(uint32_t number, ScriptContext* context) {
-  return DispatchBuiltin(g_builtinTable, kBuiltinCount, number, context);
 }

@@ -7,6 +7,7 @@
 
 #include "script/builtins/builtin.h"
 #include "script/vm/context.h"
+#include "script/vm/interpreter.h"
 
 struct BuiltinEntry {
   int32_t yield;          // 1: the caller's time slice ends after the call
@@ -25,11 +26,6 @@ extern const BuiltinTable g_builtinTable;
 extern CRITICAL_SECTION g_builtinLock;
 void CreateBuiltinLock();  // nothing when it exists
 void DeleteBuiltinLock();  // nothing when it does not exist
-
-// The context of the thread whose builtin runs, set under the lock before the handler is
-// called. A handler that makes another context continue (jump, longjmp) sets it to that
-// context, which then receives the result.
-extern ScriptContext* g_currentContext;
 
 // The trap handler of the script runtime: checks the number and, in debug mode, the
 // caller's argument count, then runs the handler under the builtin lock with the

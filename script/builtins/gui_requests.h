@@ -112,6 +112,9 @@ LRESULT CALLBACK ScriptWndProc(HWND window, UINT message, WPARAM wparam, LPARAM 
 // Sends one request to the frame window from a builtin (under the builtin lock) and
 // returns the GUI thread's answer.
 int32_t SendGuiRequest(UINT message, WPARAM wparam, LPARAM lparam);
+// On the GUI thread: true once for the request that SendGuiRequest is sending right now,
+// false for every other message (also the same one sent again by anyone else).
+bool TakePendingRequest(UINT message, WPARAM wparam, LPARAM lparam);
 
 // Performs one request on the GUI thread: the call of its row; 0 for a number that is not
 // a request. Tests put a recorder of their own here.

@@ -9,6 +9,7 @@
 
 #include "host/text.h"
 #include "script/builtins/builtin.h"
+#include "script/vm/program.h"
 
 namespace {
 // The builtins run under the builtin lock, but programs are also freed outside it, when a
@@ -77,6 +78,12 @@ void RescueSystemFileBuffer(const void* block, size_t size) {
   std::memcpy(copy, g_sysFileBuffer, g_sysFileSize);
   g_sysFileBuffer = g_sysFileRescued = copy;
 }
+
+namespace {
+// Every program image and stack that is freed may hold the registered buffer.
+void RescueFromFreedBlock(const void* block, uint32_t size, bool) { RescueSystemFileBuffer(block, size); }
+const bool kRescuesFromFreedBlocks = AddScriptBlockFreedHook(RescueFromFreedBlock);
+}  // namespace
 
 int32_t Builtin_sysfile(uint32_t* args) {
   const char* path = ArgPtr(args, 0);

@@ -9,6 +9,7 @@
 #include "host/error_message.h"
 #include "host/settings.h"
 #include "host/startup.h"
+#include "script/compiler/compiler.h"
 #include "script/vm/program.h"
 
 namespace compiler {
@@ -29,6 +30,12 @@ uint8_t* ExternHeapBase() { return g_externHeap; }
 uint32_t ExternHeapSize() { return g_externHeapSize; }
 
 namespace {
+
+// A freed image no longer keeps the images whose exports its calls were bound to.
+void ReleaseLinksOfFreedImage(const void* block, uint32_t, bool image) {
+  if (image) ReleaseImageLinks(static_cast<const uint8_t*>(block));
+}
+const bool kReleasesLinks = AddScriptBlockFreedHook(ReleaseLinksOfFreedImage);
 
 ImageHold* HoldContext(const ScriptContext* context) {
   ScriptContext* keeper = CloneContext(context, 4);

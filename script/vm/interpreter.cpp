@@ -10,8 +10,12 @@
 
 #include "host/error_message.h"
 #include "script/vm/opcodes.h"
+#include "script/vm/thread_slots.h"
 
 volatile int32_t g_stopScripts;
+ScriptContext* g_currentContext;
+
+int CurrentScriptSlot() { return g_currentContext ? static_cast<int>(g_currentContext->slot) : 0; }
 
 namespace {
 int EndSliceTrap(uint32_t, ScriptContext*) { return 1; }

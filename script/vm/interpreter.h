@@ -19,6 +19,10 @@ int ExecProgram(ScriptContext* context);
 // the interpreter then no longer touches the context (the handler may have freed it);
 // zero continues with the next instruction, reading the context's registers again.
 using TrapHandler = int (*)(uint32_t number, ScriptContext* context);
+// The context whose builtin runs: the trap handler sets it, under its lock, before a
+// builtin runs; a builtin that makes another context continue (jump, longjmp) sets it to
+// that one, which then receives the result. CurrentScriptSlot() is its slot.
+extern ScriptContext* g_currentContext;
 extern TrapHandler g_trapHandler;
 // Installs the handler (null puts back the first one); returns 1. Until then every trap
 // ends the slice and does nothing else.

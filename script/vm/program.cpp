@@ -5,9 +5,6 @@
 
 #include <cstring>
 
-#include "script/builtins/system_file.h"
-#include "script/compiler/compiler.h"
-
 uint8_t* g_externHeap;
 uint32_t g_externHeapSize;
 
@@ -22,6 +19,13 @@ struct ImageCountLock {
   ~ImageCountLock() { DeleteCriticalSection(&section); }
 };
 ImageCountLock g_imageCountLock;
+
+ScriptBlockFreedHook g_blockFreedHooks[kMaxScriptBlockFreedHooks];
+int g_blockFreedHookCount;
+
+void BeforeFreeing(uint32_t address, uint32_t size, bool image) {
+  for (int i = 0; i < g_blockFreedHookCount; ++i) g_blockFreedHooks[i](ScriptPointer(address), size, image);
+}
 
 void* AllocZeroed(uint32_t bytes) { return GlobalAlloc(GPTR, bytes); }
 void FreeBlock(uint32_t address) {
@@ -93,13 +97,11 @@ int DeleteContext(ScriptContext* context) {
     WriteCount(context->refCount, count);
     LeaveCriticalSection(&g_imageCountLock.section);
     if (count <= 0) {
-      RescueSystemFileBuffer(ScriptPointer(context->imageBase), context->imageSize + sizeof(int32_t));
-      // The image no longer keeps the images whose exports its calls were bound to.
-      ReleaseImageLinks(ScriptPointer(context->imageBase));
+      BeforeFreeing(context->imageBase, context->imageSize + sizeof(int32_t), true);
       FreeBlock(context->imageBase);
     }
   }
-  RescueSystemFileBuffer(ScriptPointer(context->stackBase), context->stackSize);
+  BeforeFreeing(context->stackBase, context->stackSize, false);
   FreeBlock(context->stackBase);
   GlobalFree(context);
   return 1;
@@ -110,6 +112,15 @@ int32_t ImageReferenceCount(const ScriptContext* context) {
   const int32_t count = ReadCount(context->refCount);
   LeaveCriticalSection(&g_imageCountLock.section);
   return count;
+}
+
+bool AddScriptBlockFreedHook(ScriptBlockFreedHook hook) {
+  for (int i = 0; i < g_blockFreedHookCount; ++i) {
+    if (g_blockFreedHooks[i] == hook) return true;
+  }
+  if (g_blockFreedHookCount == kMaxScriptBlockFreedHooks) return false;
+  g_blockFreedHooks[g_blockFreedHookCount++] = hook;
+  return true;
 }
 
 int AllocExternHeap(uint32_t bytes) {

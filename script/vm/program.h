@@ -36,6 +36,15 @@ int DeleteContext(ScriptContext* context);
 // The reference count of a context's image.
 int32_t ImageReferenceCount(const ScriptContext* context);
 
+// Called before DeleteContext frees a block of script memory: a program image (image true;
+// the block ends with the count word) or a context's stack. The parts that keep something
+// in script memory or bound to an image register one where their state is defined (as
+// the slot-started hook of thread_slots.h is registered).
+using ScriptBlockFreedHook = void (*)(const void* block, uint32_t size, bool image);
+inline constexpr int kMaxScriptBlockFreedHooks = 8;
+// Registers a hook (one registered already counts once); false when the table is full.
+bool AddScriptBlockFreedHook(ScriptBlockFreedHook hook);
+
 extern uint8_t* g_externHeap;
 extern uint32_t g_externHeapSize;
 

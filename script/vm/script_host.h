@@ -37,6 +37,11 @@ int CreateScriptThread(ScriptContext* context, int suspended);
 int BeginScriptThread(ScriptContext* caller, uint32_t function, uint32_t argument, int suspended,
                       int32_t stack_size);
 int EndScriptThread(int slot);
+// The lock that the callers of the thread functions hold (the builtins run under one):
+// EndScriptThread lets it go while it waits for the ending thread, which may be waiting
+// for it, and takes it again afterwards. The builtins register it; until then the wait
+// releases nothing. Returns true.
+bool SetCallerLock(void (*release)(), void (*retake)());
 int SuspendScriptThread(int slot);
 int ResumeScriptThread(int slot);
 int SleepScriptThread(int slot, uint32_t ms);

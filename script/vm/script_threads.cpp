@@ -9,7 +9,6 @@
 #include "host/frame_window.h"
 #include "host/settings.h"
 #include "host/startup.h"
-#include "script/builtins/dispatcher.h"
 #include "script/vm/interpreter.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/program.h"
@@ -20,6 +19,10 @@ volatile LONG g_scriptThreadCount;
 namespace {
 SlotStartedHook g_slotStartedHooks[kMaxSlotStartedHooks];
 int g_slotStartedHookCount;
+
+void NoLock() {}
+void (*g_releaseCallerLock)() = NoLock;
+void (*g_retakeCallerLock)() = NoLock;
 
 ThreadSlot* UsableSlot(int slot) {
   if (g_stopScripts || slot < 0 || slot >= kScriptThreadSlots) return nullptr;
@@ -96,6 +99,12 @@ void RunSlotStartedHooks(int slot) {
   for (int i = 0; i < g_slotStartedHookCount; ++i) g_slotStartedHooks[i](slot);
 }
 
+bool SetCallerLock(void (*release)(), void (*retake)()) {
+  g_releaseCallerLock = release ? release : NoLock;
+  g_retakeCallerLock = retake ? retake : NoLock;
+  return true;
+}
+
 void ClearScriptThreads() {
   std::memset(g_scriptThreads, 0, sizeof g_scriptThreads);
   g_stopScripts = 0;
@@ -167,7 +176,7 @@ int EndScriptThread(int slot) {
   // for the whole wait. The wait also ends when the caller itself is being ended or every
   // thread is stopping, so that two threads ending each other do not wait for ever.
   ThreadSlot* own = caller_slot >= 0 ? &g_scriptThreads[caller_slot] : nullptr;
-  LeaveCriticalSection(&g_builtinLock);
+  g_releaseCallerLock();
   bool ended = false;
   for (;;) {
     if (WaitForSingleObject(s->thread, 1) == WAIT_OBJECT_0) {
@@ -177,7 +186,7 @@ int EndScriptThread(int slot) {
     if (g_stopScripts || (own && !own->run)) break;
     PumpMessages();
   }
-  EnterCriticalSection(&g_builtinLock);
+  g_retakeCallerLock();
   g_currentContext = caller;  // other builtins ran meanwhile
   if (ended && s->thread) {
     CloseHandle(s->thread);

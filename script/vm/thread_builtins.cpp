@@ -5,7 +5,7 @@
 
 #include "host/settings.h"
 #include "script/builtins/builtin.h"
-#include "script/builtins/dispatcher.h"
+#include "script/vm/interpreter.h"
 #include "script/vm/program.h"
 #include "script/vm/script_host.h"
 

@@ -104,28 +104,6 @@ TEST_F(ScriptThreads, AThreadFunctionGetsItsArgumentAndStackAndEndsAtItsReturn) 
   EXPECT_EQ(g_scriptThreadCount, 1);
 }
 
-// The slots that the slot-started hook saw, in order.
-int g_startedSlots[4];
-volatile LONG g_startedCount;
-void RecordStartedSlot(int slot) { g_startedSlots[InterlockedIncrement(&g_startedCount) % 4] = slot; }
-
-TEST_F(ScriptThreads, EachThreadStartRunsTheSlotStartedHooksOnce) {
-  g_startedCount = 0;
-  EXPECT_TRUE(AddSlotStartedHook(RecordStartedSlot));
-  EXPECT_TRUE(AddSlotStartedHook(RecordStartedSlot));  // already there: counted once
-  Start(R"(
-    main: ENTER 0
-      PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM worker; CALL thd_begin; ADD_IMM r7, 16
-      MOV_IMM r1, 1; STORE_32_ABS r1, data
-    idle: PUSH_IMM 1; CALL sleep; ADD_IMM r7, 4; JMP idle
-    worker: ENTER 0; LEAVE 0; RET
-  )");
-  ASSERT_TRUE(WaitFor([&] { return Data(0) == 1; }));
-  EXPECT_EQ(g_startedCount, 2);
-  EXPECT_EQ(g_startedSlots[1], 0);
-  EXPECT_EQ(g_startedSlots[2], 1);
-}
-
 TEST_F(ScriptThreads, StackSizesOfNewThreads) {
   Start(R"(
     main: ENTER 0

@@ -1,0 +1,3 @@
+// A user of the lamp.
+int LampLevel();
+int Brightness() { return LampLevel() * 2; }
