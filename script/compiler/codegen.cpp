@@ -354,12 +354,9 @@ void EmitDataInitializer(int32_t value, int32_t type, uint32_t offset) {
       uint32_t v = static_cast<uint32_t>(NodeArg(value, 0));
       const bool is_float = NodeArg(value, 1) != 0;
       if (type == TYPE_FLOAT && !is_float) {
-        const float f = static_cast<float>(static_cast<int32_t>(v));
-        std::memcpy(&v, &f, 4);
+        v = FloatBits(IntToFloat(static_cast<int32_t>(v)));
       } else if (type != TYPE_FLOAT && is_float) {
-        float f;
-        std::memcpy(&f, &v, 4);
-        v = static_cast<uint32_t>(FloatToInt(f));
+        v = static_cast<uint32_t>(FloatToInt(BitsFloat(v)));
       }
       if (Emitting()) std::memcpy(g_image + offset, &v, static_cast<size_t>(size));
       return;

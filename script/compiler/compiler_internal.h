@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "script/vm/arithmetic.h"
+
 static_assert(sizeof(void*) == 4, "the bytecode holds 32-bit process addresses");
 
 namespace compiler {
@@ -483,7 +485,6 @@ int32_t MakeRvalue(int32_t node);
 void CheckLvalue(int32_t node);
 int32_t MakeDeref(int32_t node);
 int32_t MakeBinary(int32_t op, int32_t l, int32_t r, int32_t lt, int32_t rt);
-int32_t FloatToInt(float f);
 
 void ParseDeclaration();
 int32_t ParseTypeSpecifier();

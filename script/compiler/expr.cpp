@@ -1,9 +1,6 @@
 // The expression parser: recursive descent over the 15 precedence levels into expression
 // trees of the node pool, with the language's conversions, type rules and constant folding.
 // Every parsing function leaves the type of what it parsed in g_type.
-#include <cmath>
-#include <cstring>
-
 #include "script/compiler/compiler_internal.h"
 
 namespace compiler {
@@ -23,26 +20,14 @@ struct ExprNesting {
   ~ExprNesting() { --g_exprDepth; }
 };
 
-float AsFloat(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
-uint32_t FloatBits(float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
-
 bool IsConstant(int32_t n) { return NodeKind(n) == NODE_CONST; }
 uint32_t ConstantValue(int32_t n) { return static_cast<uint32_t>(NodeArg(n, 0)); }
 bool IsFloatConstant(int32_t n) { return NodeArg(n, 1) != 0; }
 
 // The float value of a constant: an integer constant converted.
 float ConstantAsFloat(int32_t n) {
-  return IsFloatConstant(n) ? AsFloat(ConstantValue(n))
-                            : static_cast<float>(static_cast<int32_t>(ConstantValue(n)));
+  return IsFloatConstant(n) ? BitsFloat(ConstantValue(n))
+                            : IntToFloat(static_cast<int32_t>(ConstantValue(n)));
 }
 
 int32_t FoldIntegers(int32_t op, int32_t l, int32_t r, int32_t lt, int32_t rt) {
@@ -54,16 +39,10 @@ int32_t FoldIntegers(int32_t op, int32_t l, int32_t r, int32_t lt, int32_t rt) {
     case NODE_DIV:
     case NODE_MOD:
       if (b == 0) CompileError(ERR_DIVIDE_BY_ZERO);
-      if (a == 0x80000000u && b == 0xFFFFFFFFu) {
-        // The one quotient that does not fit wraps, as it does at run time.
-        v = op == NODE_DIV ? 0x80000000u : 0;
-      } else {
-        const int32_t x = static_cast<int32_t>(a), y = static_cast<int32_t>(b);
-        v = static_cast<uint32_t>(op == NODE_DIV ? x / y : x % y);
-      }
+      v = op == NODE_DIV ? SignedQuotient(a, b) : SignedRemainder(a, b);
       break;
-    case NODE_SAR: v = static_cast<uint32_t>(static_cast<int32_t>(a) >> (b & 31)); break;
-    case NODE_SHL: v = a << (b & 31); break;
+    case NODE_SAR: v = ShiftRightArithmetic(a, b); break;
+    case NODE_SHL: v = ShiftLeft(a, b); break;
     case NODE_AND: v = a & b; break;
     case NODE_OR: v = a | b; break;
     case NODE_XOR: v = a ^ b; break;
@@ -97,7 +76,7 @@ int32_t FoldFloats(int32_t op, int32_t l, int32_t r) {
   switch (op) {
     case NODE_MUL: v = a * b; break;
     case NODE_DIV: v = a / b; break;
-    case NODE_MOD: v = std::fmod(a, b); break;
+    case NODE_MOD: v = FloatRemainder(a, b); break;
     case NODE_ADD: v = a + b; break;
     case NODE_SUB: v = a - b; break;
     default: CompileError(ERR_TYPE);
@@ -315,7 +294,7 @@ int32_t ParseUnary() {
       if (IsConstant(n)) {
         uint32_t v = ConstantValue(n);
         if (op == TOKEN_TILDE) v = ~v;
-        else v = IsFloatConstant(n) ? v ^ 0x80000000u : 0u - v;
+        else v = IsFloatConstant(n) ? NegateFloatBits(v) : 0u - v;
         return MakeConstant(v, IsFloatConstant(n));
       }
       if (op == TOKEN_TILDE) return MakeNode2(NODE_COMPL, n);
@@ -701,13 +680,7 @@ int32_t ParseConstantExpr() {
   const int32_t n = ParseExpression();
   if (!IsConstant(n)) CompileError(ERR_NOT_CONSTANT);
   if (!IsFloatConstant(n)) return static_cast<int32_t>(ConstantValue(n));
-  return FloatToInt(AsFloat(ConstantValue(n)));
-}
-
-int32_t FloatToInt(float f) {
-  // Out of range and NaN give 0x80000000, as the conversion instruction does.
-  if (!(f > -2147483904.0f && f < 2147483648.0f)) return INT32_MIN;
-  return static_cast<int32_t>(f);
+  return FloatToInt(BitsFloat(ConstantValue(n)));
 }
 
 }  // namespace compiler

@@ -1,6 +1,5 @@
 // Code for expression trees: values into the current register (EmitExpr) and conditions
 // into jumps (EmitBranch), with calls, assignments and compound assignments.
-#include <cstring>
 
 #include "script/compiler/compiler_internal.h"
 #include "script/vm/opcodes.h"
@@ -200,9 +199,7 @@ void EmitCompoundAssign(int32_t node) {
 void EmitFloatStep(int32_t node) {
   EmitExpr(NodeArg(node, 0));
   const int r = CurrentRegister(), s = SecondRegister();
-  const float step = NodeArg(node, 1) > 0 ? 1.0f : -1.0f;
-  uint32_t bits;
-  std::memcpy(&bits, &step, 4);
+  const uint32_t bits = FloatBits(NodeArg(node, 1) > 0 ? 1.0f : -1.0f);
   EmitRegOp(OP_LOAD_32_IND, r, s);      // s := old value
   EmitRegOp(OP_PUSH, s, kStackRegister);
   EmitRegOp(OP_PUSH, r, kStackRegister);

@@ -25,12 +25,6 @@ bool g_noExpand;
 
 namespace {
 
-uint32_t FloatBits(float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
-
 // Decimal digits of a number literal, kept for the conversion of a float. Digits past the
 // buffer cannot change the value: the integer part overflows long before, and further
 // fraction digits are far below single precision.
@@ -109,7 +103,7 @@ void ReadNumber() {
     NextChar();
     if (!g_tokenFloat) {
       value = decimal ? ConvertDigits()
-                      : FloatBits(static_cast<float>(static_cast<int32_t>(value)));
+                      : FloatBits(IntToFloat(static_cast<int32_t>(value)));
       g_tokenFloat = true;
     }
   }

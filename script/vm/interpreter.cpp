@@ -5,10 +5,10 @@
 // with memcpy; integer arithmetic is done in uint32_t, so it wraps.
 #include "script/vm/interpreter.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "host/error_message.h"
+#include "script/vm/arithmetic.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/thread_slots.h"
 
@@ -66,36 +66,6 @@ inline uint32_t SignExtend8(uint32_t v) {
 }
 inline uint32_t SignExtend16(uint32_t v) {
   return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
-}
-
-inline float AsFloat(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-inline uint32_t FloatBits(float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return bits;
-}
-
-// Truncation toward zero; NaN and values outside the int range give 0x80000000.
-inline uint32_t FloatToInt(float f) {
-  if (f >= -2147483648.0f && f < 2147483648.0f) {
-    return static_cast<uint32_t>(static_cast<int32_t>(f));
-  }
-  return 0x80000000u;
-}
-
-// Signed division toward zero. The quotient of INT_MIN by -1 does not fit (and traps on
-// x86): it wraps to 0x80000000, with remainder 0.
-inline uint32_t SignedQuotient(uint32_t n, uint32_t d) {
-  if (d == 0xFFFFFFFFu) return 0u - n;
-  return static_cast<uint32_t>(static_cast<int32_t>(n) / static_cast<int32_t>(d));
-}
-inline uint32_t SignedRemainder(uint32_t n, uint32_t d) {
-  if (d == 0xFFFFFFFFu) return 0;
-  return static_cast<uint32_t>(static_cast<int32_t>(n) % static_cast<int32_t>(d));
 }
 
 }  // namespace
@@ -561,15 +531,15 @@ op_MOD:
   NEXT();
 op_SHL:
   REGS();
-  R[d] <<= R[s] & 31;
+  R[d] = ShiftLeft(R[d], R[s]);
   NEXT();
 op_SHR:
   REGS();
-  R[d] >>= R[s] & 31;
+  R[d] = ShiftRightLogical(R[d], R[s]);
   NEXT();
 op_SAR:
   REGS();
-  R[d] = static_cast<uint32_t>(static_cast<int32_t>(R[d]) >> (R[s] & 31));
+  R[d] = ShiftRightArithmetic(R[d], R[s]);
   NEXT();
 op_NEG:
   REGS();
@@ -615,20 +585,20 @@ op_JBE:
   JUMP_IF(b || z);
 op_FTOI:
   REGS();
-  R[d] = FloatToInt(AsFloat(R[s]));
+  R[d] = static_cast<uint32_t>(FloatToInt(BitsFloat(R[s])));
   NEXT();
 op_ITOF:
   REGS();
-  R[d] = FloatBits(static_cast<float>(static_cast<int32_t>(R[s])));
+  R[d] = FloatBits(IntToFloat(static_cast<int32_t>(R[s])));
   NEXT();
 op_FADD:
   REGS();
-  R[d] = FloatBits(AsFloat(R[d]) + AsFloat(R[s]));
+  R[d] = FloatBits(BitsFloat(R[d]) + BitsFloat(R[s]));
   NEXT();
 op_FSUB: {
   REGS();
-  const float x = AsFloat(R[d]);
-  const float y = AsFloat(R[s]);
+  const float x = BitsFloat(R[d]);
+  const float y = BitsFloat(R[s]);
   // Ordered comparisons: a NaN leaves Z and L 0.
   z = x == y;
   l = x < y;
@@ -638,19 +608,19 @@ op_FSUB: {
 }
 op_FMUL:
   REGS();
-  R[d] = FloatBits(AsFloat(R[d]) * AsFloat(R[s]));
+  R[d] = FloatBits(BitsFloat(R[d]) * BitsFloat(R[s]));
   NEXT();
 op_FDIV:
   REGS();
-  R[d] = FloatBits(AsFloat(R[d]) / AsFloat(R[s]));
+  R[d] = FloatBits(BitsFloat(R[d]) / BitsFloat(R[s]));
   NEXT();
 op_FMOD:
   REGS();
-  R[d] = FloatBits(std::fmod(AsFloat(R[d]), AsFloat(R[s])));
+  R[d] = FloatBits(FloatRemainder(BitsFloat(R[d]), BitsFloat(R[s])));
   NEXT();
 op_FNEG:
   REGS();
-  R[d] = R[s] ^ 0x80000000u;
+  R[d] = NegateFloatBits(R[s]);
   NEXT();
 
 op_illegal:
