@@ -83,6 +83,10 @@ constexpr int kPathSize = 260;
 constexpr int kLineSize = 4096;    // 4094 bytes, the line feed and the NUL
 constexpr int kMaxLineBytes = 4094;
 constexpr int kMaxMacroDepth = 16;
+// Expansions allowed between two lines read from a source file. A text that expands
+// itself again each time its previous expansion has ended never gets deeper, so the depth
+// alone cannot end it; this bound does (a complete binary tree of 16 levels still fits).
+constexpr int kMaxLineExpansions = 1 << 16;
 constexpr uint32_t kMaxSourceSize = 64u << 20;
 
 struct IncludeFrame {
@@ -109,6 +113,7 @@ extern const char* g_cursor;  // into the line buffer or a macro text
 extern int g_char;            // the current character (0 to 255)
 extern MacroFrame g_macros[kMaxMacroDepth];
 extern int g_macroDepth;
+extern int g_lineExpansions;  // expansions since the last line was read
 extern bool g_directivesEnabled;
 extern bool g_asmMode;
 extern int g_commentDepth;

@@ -234,7 +234,8 @@ SymbolEntry* FindParameterMacro(const SymbolEntry* macro, int k) {
 }
 
 void PushMacroFrame(const MacroFrame& frame) {
-  if (g_macroDepth == kMaxMacroDepth) CompileError(ERR_MACRO_DEPTH);
+  if (g_macroDepth == kMaxMacroDepth || ++g_lineExpansions > kMaxLineExpansions)
+    CompileError(ERR_MACRO_DEPTH);
   g_macros[g_macroDepth++] = frame;
 }
 

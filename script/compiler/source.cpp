@@ -18,6 +18,7 @@ const char* g_cursor;
 int g_char;
 MacroFrame g_macros[kMaxMacroDepth];
 int g_macroDepth;
+int g_lineExpansions;
 bool g_directivesEnabled;
 bool g_asmMode;
 int g_commentDepth;
@@ -56,6 +57,7 @@ bool ReadSourceChar(char* out) {
 // character kept whole, the line feed kept, NUL-terminated.
 void ReadPhysicalLine() {
   g_includes[g_includeDepth].line += 1;
+  g_lineExpansions = 0;
   g_cursor = g_line;
   int n = 0;
   char c;
@@ -159,6 +161,7 @@ void ResetSource() {
   EmptyLine();
   g_char = '\n';
   g_macroDepth = 0;
+  g_lineExpansions = 0;
   g_directivesEnabled = true;
   g_asmMode = false;
   g_commentDepth = 0;

@@ -159,6 +159,27 @@ TEST(Macros, ExpansionsNestSixteenDeep) {
   EXPECT_EQ(ScanText(folder, "#define R R\nR").error, compiler::ERR_MACRO_DEPTH);
 }
 
+TEST(Macros, ATextThatKeepsExpandingItselfEnds) {
+  ScriptFolder folder("macros_endless");
+  // Each expansion of F_0 ends before the next one starts, so the depth never grows.
+  for (const char* source : {"#define F(x) f(x) F(x)\nF(1)", "#define F(x) F(x)\nF(1);\n"}) {
+    const ctest::Scan scan = ScanText(folder, source);
+    EXPECT_EQ(scan.error, compiler::ERR_MACRO_DEPTH) << source;
+    EXPECT_NE(scan.messages.find("root.c(2) : マクロの参照回数が１６回を超えました。"),
+              std::string::npos)
+        << scan.messages;
+  }
+  // A complete binary tree of 16 levels (65,535 expansions) on one line still expands,
+  // and so does the next line again.
+  std::string tree;
+  for (int i = 1; i < 16; ++i)
+    tree += "#define T" + std::to_string(i) + " T" + std::to_string(i + 1) + " T" +
+            std::to_string(i + 1) + "\n";
+  const ctest::Scan scan = ScanText(folder, tree + "#define T16 x\nT1\nT1\n");
+  EXPECT_EQ(scan.error, compiler::ERR_EOF) << scan.messages;
+  EXPECT_EQ(scan.tokens.size(), 2u << 15);
+}
+
 TEST(Macros, AsmAndOtherDirectives) {
   const MacroCase cases[] = {
       {"a\n#asm\nb c\n#define Q 5\n#endasm d\nQ", "a d 5"},

@@ -1,0 +1,2 @@
+#define F(x) f(x) F(x)
+F(1)
