@@ -230,37 +230,37 @@
   X(192, memset,             3, 1, REAL,    "int memset(char *dst, int byte, int count);")          \
   X(193, memcmp,             3, 1, REAL,    "int memcmp(char *a, char *b, int count);")             \
   X(194, memswap,            3, 1, REAL,    "int memswap(char *a, char *b, int count);")            \
-  X(195, srand,              1, 0, FAILS_0, "int srand(int seed);")                                 \
-  X(196, rand,               0, 0, FAILS_0, "int rand();")                                          \
-  X(197, abs,                1, 0, FAILS_0, "int abs(int n);")                                      \
-  X(198, sgn,                1, 0, FAILS_0, "int sgn(int n);")                                      \
-  X(199, tsin,               1, 0, FAILS_0, "int tsin(int angle);")                                 \
-  X(200, tcos,               1, 0, FAILS_0, "int tcos(int angle);")                                 \
-  X(201, tatan,              2, 0, FAILS_0, "int tatan(int x, int y);")                             \
-  X(202, random,             0, 0, FAILS_0, "float random();")                                      \
-  X(203, fabs,               1, 0, FAILS_0, "float fabs(float x);")                                 \
-  X(204, sqrt,               1, 0, FAILS_0, "float sqrt(float x);")                                 \
-  X(205, pow,                2, 0, FAILS_0, "float pow(float x, float y);")                         \
-  X(206, log,                1, 0, FAILS_0, "float log(float x);")                                  \
-  X(207, exp,                1, 0, FAILS_0, "float exp(float x);")                                  \
-  X(208, floor,              1, 0, FAILS_0, "float floor(float x);")                                \
-  X(209, ceil,               1, 0, FAILS_0, "float ceil(float x);")                                 \
-  X(210, sin,                1, 0, FAILS_0, "float sin(float x);")                                  \
-  X(211, cos,                1, 0, FAILS_0, "float cos(float x);")                                  \
-  X(212, tan,                1, 0, FAILS_0, "float tan(float x);")                                  \
-  X(213, asin,               1, 0, FAILS_0, "float asin(float x);")                                 \
-  X(214, acos,               1, 0, FAILS_0, "float acos(float x);")                                 \
-  X(215, atan,               2, 0, FAILS_0, "float atan(float y, float x);")                        \
-  X(216, ftoa,               2, 0, FAILS_0, "int ftoa(char *buffer, float x);")                     \
-  X(217, perlin_init,        2, 0, FAILS_0, "int perlin_init(int octaves, float persistence);")     \
-  X(218, perlin_noise,       3, 0, FAILS_0, "float perlin_noise(float x, float y, float z);")       \
-  X(219, bezier,             4, 0, FAILS_0, "float bezier(float a, float b, float c, float t);")    \
-  X(220, neville,            4, 0, FAILS_0, "float neville(float a, float b, float c, float t);")   \
-  X(221, linear,             3, 0, FAILS_0, "float linear(float a, float b, float t);")             \
-  X(222, kf_setkey,          3, 0, FAILS_0, "int kf_setkey(void *key, float x, float y);")          \
-  X(223, kf_calc,            2, 0, FAILS_0, "int kf_calc(void *keys, int count);")                  \
-  X(224, kf_getindex,        3, 0, FAILS_M1, "int kf_getindex(void *keys, int count, float x);")    \
-  X(225, kf_getkey,          4, 0, FAILS_0, "float kf_getkey(void *keys, int count, float x, int type);") \
+  X(195, srand,              1, 0, REAL,    "int srand(int seed);")                                 \
+  X(196, rand,               0, 0, REAL,    "int rand();")                                          \
+  X(197, abs,                1, 0, REAL,    "int abs(int n);")                                      \
+  X(198, sgn,                1, 0, REAL,    "int sgn(int n);")                                      \
+  X(199, tsin,               1, 0, REAL,    "int tsin(int angle);")                                 \
+  X(200, tcos,               1, 0, REAL,    "int tcos(int angle);")                                 \
+  X(201, tatan,              2, 0, REAL,    "int tatan(int x, int y);")                             \
+  X(202, random,             0, 0, REAL,    "float random();")                                      \
+  X(203, fabs,               1, 0, REAL,    "float fabs(float x);")                                 \
+  X(204, sqrt,               1, 0, REAL,    "float sqrt(float x);")                                 \
+  X(205, pow,                2, 0, REAL,    "float pow(float x, float y);")                         \
+  X(206, log,                1, 0, REAL,    "float log(float x);")                                  \
+  X(207, exp,                1, 0, REAL,    "float exp(float x);")                                  \
+  X(208, floor,              1, 0, REAL,    "float floor(float x);")                                \
+  X(209, ceil,               1, 0, REAL,    "float ceil(float x);")                                 \
+  X(210, sin,                1, 0, REAL,    "float sin(float x);")                                  \
+  X(211, cos,                1, 0, REAL,    "float cos(float x);")                                  \
+  X(212, tan,                1, 0, REAL,    "float tan(float x);")                                  \
+  X(213, asin,               1, 0, REAL,    "float asin(float x);")                                 \
+  X(214, acos,               1, 0, REAL,    "float acos(float x);")                                 \
+  X(215, atan,               2, 0, REAL,    "float atan(float y, float x);")                        \
+  X(216, ftoa,               2, 0, REAL,    "int ftoa(char *buffer, float x);")                     \
+  X(217, perlin_init,        2, 0, REAL,    "int perlin_init(int octaves, float persistence);")     \
+  X(218, perlin_noise,       3, 0, REAL,    "float perlin_noise(float x, float y, float z);")       \
+  X(219, bezier,             4, 0, REAL,    "float bezier(float a, float b, float c, float t);")    \
+  X(220, neville,            4, 0, REAL,    "float neville(float a, float b, float c, float t);")   \
+  X(221, linear,             3, 0, REAL,    "float linear(float a, float b, float t);")             \
+  X(222, kf_setkey,          3, 0, REAL,    "int kf_setkey(void *key, float x, float y);")          \
+  X(223, kf_calc,            2, 0, REAL,    "int kf_calc(void *keys, int count);")                  \
+  X(224, kf_getindex,        3, 0, REAL,    "int kf_getindex(void *keys, int count, float x);")     \
+  X(225, kf_getkey,          4, 0, REAL,    "float kf_getkey(void *keys, int count, float x, int type);") \
   X(226, find_first,         2, 1, REAL,    "int find_first(char *pattern, void *record);")         \
   X(227, find_next,          2, 1, REAL,    "int find_next(int handle, void *record);")             \
   X(228, find_close,         1, 1, REAL,    "int find_close(int handle);")                          \
