@@ -14,6 +14,7 @@
 #include "graphics/planes/presenter.h"
 #include "host/clock.h"
 #include "host/dll_table.h"
+#include "host/error_message.h"
 #include "host/frame_window.h"
 #include "host/messages.h"
 #include "host/settings.h"
@@ -108,9 +109,15 @@ int RunGame(HINSTANCE instance, int show_command) {
     CoUninitialize();
     return 0;
   }
-  InitDevices();
-  if (g_startFullScreen) SetFullScreen(1);
-  PostMessageA(g_frameWindow, WM_LOAD_SCRIPT, 0, reinterpret_cast<LPARAM>(g_scriptFile));
+  if (InitDevices()) {
+    if (g_startFullScreen) SetFullScreen(1);
+    PostMessageA(g_frameWindow, WM_LOAD_SCRIPT, 0, reinterpret_cast<LPARAM>(g_scriptFile));
+  } else {
+    // The devices did not start: close at once, without asking, through the usual close
+    // path, so that whatever did start stops in the usual order.
+    g_confirmation = 0;
+    PostMessageA(g_frameWindow, WM_CLOSE, 0, 0);
+  }
   const int exit_code = RunMessageLoop();
   CoUninitialize();
   WriteSettings(g_settingsPath);
@@ -119,7 +126,12 @@ int RunGame(HINSTANCE instance, int show_command) {
 
 int InitDevices() {
   TraceService("InitTables");
-  InitTables();
+  // Every blit, the presenters and the text read the tables: without them nothing else
+  // starts, and the caller closes the program.
+  if (!InitTables()) {
+    ShowErrorMessage(1, "InitTables : ルックアップテーブルの作成に失敗しました。");
+    return 0;
+  }
   if (g_useNet) {
     TraceService("InitWinSock");
     InitWinSock(0x101);

@@ -17,6 +17,8 @@ extern OSVERSIONINFOA g_osVersion;
 // exit code.
 int RunGame(HINSTANCE instance, int show_command);
 
+// Starts the devices in their fixed order: 1, or 0 when the lookup tables could not be
+// built (reported, and nothing after them started).
 int InitDevices();
 int ShutdownDevices();
 void OnAppActivate(int active);

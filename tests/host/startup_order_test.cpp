@@ -1,6 +1,8 @@
 // The fixed orders in which the host starts, stops, pauses and resumes its services.
 #include <gtest/gtest.h>
 
+#include "graphics/blend/host_seam.h"
+#include "graphics/blend/tables.h"
 #include "host/frame_window.h"
 #include "host/settings.h"
 #include "host/startup.h"
@@ -63,6 +65,20 @@ TEST(StartupOrder, DevicesStartAndStopInTheirFixedOrders) {
     EXPECT_EQ(trace.Take(), c.stop);
   }
   DeviceSettings{0, 1, 1, 0, 0, 0}.Apply();
+}
+
+// Without the lookup tables nothing that reads them starts; InitDevices reports it.
+TEST(StartupOrder, AFailedTableBuildStartsNothingElse) {
+  const int32_t error_level = g_errorLevel;
+  g_errorLevel = 0;  // the message itself is the whole-program test's
+  FreeTables();
+  g_failGlobalAllocation = 1;
+  ServiceTrace trace;
+  EXPECT_EQ(InitDevices(), 0);
+  EXPECT_EQ(trace.Take(), Names{"InitTables"});
+  EXPECT_EQ(g_sineTable, nullptr);
+  g_errorLevel = error_level;
+  ShutdownDevices();
 }
 
 TEST(StartupOrder, ActivationPausesAndResumesInReverseOrders) {
