@@ -2,6 +2,7 @@
 // arguments and results are single-precision bit patterns; the float functions compute in
 // double precision and round once to single.
 #include <cmath>
+#include <cstring>
 
 #include "graphics/blend/interpolation.h"
 #include "graphics/blend/perlin_noise.h"
@@ -16,29 +17,6 @@ namespace {
 constexpr size_t kFtoaBytes = 48;
 
 int32_t RandomBits() { return static_cast<int32_t>(NextRandom() & 0x7fffffff); }
-
-// A float builtin of one or two arguments over a double function of the C library.
-template <double (*F)(double)>
-int32_t Unary(uint32_t* args) {
-  return FloatResult(static_cast<float>(F(ArgFloat(args, 0))));
-}
-template <double (*F)(double, double)>
-int32_t Binary(uint32_t* args) {
-  return FloatResult(static_cast<float>(F(ArgFloat(args, 0), ArgFloat(args, 1))));
-}
-double Fabs(double x) { return std::fabs(x); }
-double Sqrt(double x) { return std::sqrt(x); }
-double Pow(double x, double y) { return std::pow(x, y); }
-double Log(double x) { return std::log(x); }
-double Exp(double x) { return std::exp(x); }
-double Floor(double x) { return std::floor(x); }
-double Ceil(double x) { return std::ceil(x); }
-double Sin(double x) { return std::sin(x); }
-double Cos(double x) { return std::cos(x); }
-double Tan(double x) { return std::tan(x); }
-double Asin(double x) { return std::asin(x); }
-double Acos(double x) { return std::acos(x); }
-double Atan2(double y, double x) { return std::atan2(y, x); }
 }  // namespace
 
 int32_t Builtin_srand(uint32_t* args) {
@@ -62,25 +40,29 @@ int32_t Builtin_tatan(uint32_t* args) { return TableAtan(ArgInt(args, 0), ArgInt
 int32_t Builtin_random(uint32_t*) {
   return FloatResult(static_cast<float>(RandomBits() * (1.0 / 2147483648.0)));
 }
-int32_t Builtin_fabs(uint32_t* args) { return Unary<Fabs>(args); }
-int32_t Builtin_sqrt(uint32_t* args) { return Unary<Sqrt>(args); }
-int32_t Builtin_pow(uint32_t* args) { return Binary<Pow>(args); }
-int32_t Builtin_log(uint32_t* args) { return Unary<Log>(args); }
-int32_t Builtin_exp(uint32_t* args) { return Unary<Exp>(args); }
-int32_t Builtin_floor(uint32_t* args) { return Unary<Floor>(args); }
-int32_t Builtin_ceil(uint32_t* args) { return Unary<Ceil>(args); }
-int32_t Builtin_sin(uint32_t* args) { return Unary<Sin>(args); }
-int32_t Builtin_cos(uint32_t* args) { return Unary<Cos>(args); }
-int32_t Builtin_tan(uint32_t* args) { return Unary<Tan>(args); }
-int32_t Builtin_asin(uint32_t* args) { return Unary<Asin>(args); }
-int32_t Builtin_acos(uint32_t* args) { return Unary<Acos>(args); }
-int32_t Builtin_atan(uint32_t* args) { return Binary<Atan2>(args); }
+// The float builtins of one argument, each over the C library's function of its name.
+#define FLOAT_FUNCTION_BUILTINS(X) \
+  X(fabs) X(sqrt) X(log) X(exp) X(floor) X(ceil) X(sin) X(cos) X(tan) X(asin) X(acos)
+#define FLOAT_FUNCTION_BUILTIN(name)                                               \
+  int32_t Builtin_##name(uint32_t* args) {                                         \
+    return FloatResult(static_cast<float>(std::name(double{ArgFloat(args, 0)}))); \
+  }
+FLOAT_FUNCTION_BUILTINS(FLOAT_FUNCTION_BUILTIN)
+#undef FLOAT_FUNCTION_BUILTIN
+
+int32_t Builtin_pow(uint32_t* args) {
+  return FloatResult(static_cast<float>(std::pow(double{ArgFloat(args, 0)}, ArgFloat(args, 1))));
+}
+// The angle of (x, y) = (second argument, first argument), with the quadrant of both.
+int32_t Builtin_atan(uint32_t* args) {
+  return FloatResult(static_cast<float>(std::atan2(double{ArgFloat(args, 0)}, ArgFloat(args, 1))));
+}
 
 // "%f" of the float, through the C runtime's own formatter as every script text is.
 int32_t Builtin_ftoa(uint32_t* args) {
   const double value = ArgFloat(args, 1);
   uint32_t words[2];
-  __builtin_memcpy(words, &value, sizeof words);
+  std::memcpy(words, &value, sizeof words);
   FormatScriptText(ArgPtr(args, 0), kFtoaBytes, "%f", words);
   return 1;
 }
