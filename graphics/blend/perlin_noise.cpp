@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/blend/tables.h"
+#include "script/vm/arithmetic.h"
 
 int32_t g_perlinOctaves = 4;
 float g_perlinPersistence = 0.5f;
@@ -19,17 +20,12 @@ struct Axis {
   float fraction;
 };
 
-// The truncating conversion of the processor: a value outside the int32 range, an
-// infinity or not-a-number gives 0x80000000.
-uint32_t TruncateToLattice(float v) {
-  if (!(v > -2147483648.0f && v < 2147483648.0f)) return 0x80000000u;
-  return static_cast<uint32_t>(static_cast<int32_t>(v));
-}
-
+// The integer part truncates as the processor's conversion does: a magnitude of 2^31 or
+// more, an infinity or not-a-number gives 0x80000000.
 Axis SplitAxis(float v) {
   const float magnitude = std::fabs(v);
-  const uint32_t whole = TruncateToLattice(magnitude);
-  return {whole, magnitude - static_cast<float>(static_cast<int32_t>(whole))};
+  const int32_t whole = FloatToInt(magnitude);
+  return {static_cast<uint32_t>(whole), magnitude - IntToFloat(whole)};
 }
 
 // The cosine weight of a fraction: 0 at 0, 1 at 1.

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "graphics/blend/random.h"
 #include "graphics/blend/tables.h"
+#include "script/vm/arithmetic.h"
 #include "tests/support/game_runner.h"
 
 namespace {
@@ -26,10 +26,7 @@ int32_t ResultInt(const GameFolder& folder, const std::string& key) {
   return static_cast<int32_t>(std::strtol(ResultText(folder, key).c_str(), nullptr, 10));
 }
 float ResultFloat(const GameFolder& folder, const std::string& key) {
-  const int32_t bits = ResultInt(folder, key);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
+  return BitsFloat(static_cast<uint32_t>(ResultInt(folder, key)));
 }
 
 const char kScript[] = R"(

@@ -10,19 +10,11 @@
 
 #include "graphics/blend/random.h"
 #include "script/builtins/builtin.h"
+#include "script/vm/arithmetic.h"
 
 namespace {
 
-uint32_t Word(float f) {
-  uint32_t w;
-  std::memcpy(&w, &f, sizeof w);
-  return w;
-}
-float AsFloat(int32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
+float AsFloat(int32_t result) { return BitsFloat(static_cast<uint32_t>(result)); }
 
 // The state word that the generator's tempering turns into `output`: each step of the
 // tempering is undone by iterating it until every bit is fixed.
@@ -97,7 +89,7 @@ TEST(MathBuiltins, FtoaWritesSixDecimalsWithinItsBound) {
   for (const Case& c : cases) {
     char buffer[64];
     std::memset(buffer, 0x55, sizeof buffer);
-    uint32_t args[] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer)), Word(c.x)};
+    uint32_t args[] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer)), FloatBits(c.x)};
     EXPECT_EQ(Builtin_ftoa(args), 1);
     const std::string text(buffer);
     EXPECT_EQ(text.size(), c.length) << c.x;
@@ -108,7 +100,7 @@ TEST(MathBuiltins, FtoaWritesSixDecimalsWithinItsBound) {
 
 TEST(MathBuiltins, OutOfDomainArgumentsGiveTheLibrarysInfinitiesAndNaNs) {
   auto unary = [](int32_t (*builtin)(uint32_t*), float x) {
-    uint32_t args[] = {Word(x)};
+    uint32_t args[] = {FloatBits(x)};
     return AsFloat(builtin(args));
   };
   EXPECT_TRUE(std::isnan(unary(Builtin_sqrt, -1)));
@@ -117,9 +109,9 @@ TEST(MathBuiltins, OutOfDomainArgumentsGiveTheLibrarysInfinitiesAndNaNs) {
   EXPECT_EQ(unary(Builtin_log, 0), -INFINITY);
   EXPECT_EQ(unary(Builtin_exp, 1000), INFINITY);  // past the float range
   EXPECT_EQ(unary(Builtin_fabs, -INFINITY), INFINITY);
-  uint32_t power[] = {Word(0), Word(-1)};
+  uint32_t power[] = {FloatBits(0), FloatBits(-1)};
   EXPECT_EQ(AsFloat(Builtin_pow(power)), INFINITY);
-  uint32_t quadrant[] = {Word(-1), Word(-1)};  // atan of y by x, with both signs
+  uint32_t quadrant[] = {FloatBits(-1), FloatBits(-1)};  // atan of y by x, with both signs
   EXPECT_NEAR(AsFloat(Builtin_atan(quadrant)), -3 * std::atan(1.0), 1e-6);
 }
 
