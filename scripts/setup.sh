@@ -19,6 +19,7 @@ packages=(
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libasound2-plugins:i386
   fonts-ipafont-gothic fonts-ipafont-mincho
   locales
+  python3
   googletest
   clang libclang-rt-14-dev gcc-multilib g++-multilib
 )
