@@ -156,6 +156,29 @@ TEST_F(NetworkTest, CallsWithoutSuchAConnectionAreRefused) {
   EXPECT_EQ(CloseNetwork(), 1);
 }
 
+TEST_F(NetworkTest, AServerThatCannotListenShowsWhyAndOpensNothing) {
+  g_errorLevel = 1;
+  ErrorBoxes boxes;
+  // The port is taken.
+  const SOCKET holder = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(holder, 1);
+  int length = sizeof address;
+  getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
+  clients_.push_back(holder);
+  EXPECT_EQ(OpenNetwork(nullptr, ntohs(address.sin_port)), 0);
+  EXPECT_EQ(GetNetworkState(), 0);
+  EXPECT_EQ(SendToPeer(0, "x", 1), -1);
+  // Without Windows Sockets a server fails silently.
+  ShutdownWinSock();
+  EXPECT_EQ(OpenNetwork(nullptr, FreePort()), 0);
+  EXPECT_EQ(InitWinSock(0x101), 1);
+  const std::vector<std::string> texts = boxes.Stop();
+  EXPECT_EQ(texts, std::vector<std::string>{"WSAEADDRINUSE アドレスがすでに使用中です"});
+}
+
 TEST_F(NetworkTest, AFullRingQueuesWhatFitsAndThePeerGetsExactlyThat) {
   OpenServer();
   const SOCKET client = Connect();
