@@ -95,10 +95,9 @@ class ErrorBoxes {
   ErrorBoxes() {
     thread_ = std::thread([this] {
       while (!stop_) {
-        HWND box = FindWindowA("#32770", "ERROR : Error");
-        DWORD pid = 0;
-        if (box) GetWindowThreadProcessId(box, &pid);
-        if (box && pid == GetCurrentProcessId() && IsWindowVisible(box)) {
+        HWND box = nullptr;
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&box));
+        if (box) {
           texts_.push_back(MessageBoxText(box));
           PressButton(box, IDOK);
           while (IsWindow(box)) Sleep(5);
@@ -115,6 +114,20 @@ class ErrorBoxes {
   }
 
  private:
+  static BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+    // Only the boxes' own threads are asked for a caption: a window of a thread that is
+    // not pumping messages would not answer.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    char name[16] = {}, caption[32] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (pid != GetCurrentProcessId() || std::string(name) != "#32770") return TRUE;
+    GetWindowTextA(window, caption, sizeof caption);
+    if (std::string(caption) != "ERROR : Error" || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::vector<std::string> texts_;
