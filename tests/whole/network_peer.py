@@ -91,14 +91,14 @@ def receive_exactly(sock, count, timeout=20):
 
 
 def wait_closed(sock, timeout=20):
-    """True once the far side has closed or reset the connection."""
+    """Returns once the far side has closed or reset the connection; raises a timeout
+    when it stays open."""
     sock.settimeout(timeout)
     try:
         while sock.recv(4096):
             pass
     except ConnectionError:
         pass
-    return True
 
 
 def result_value(folder, key):
@@ -142,10 +142,11 @@ def stream(pairs):
                 if not chunk:
                     raise AssertionError("closed after %d echoed bytes" % len(echo))
                 echo += chunk
-            if events & selectors.EVENT_WRITE and sent < len(data):
-                state[sock][1] += sock.send(data[sent:sent + 65536])
-            elif sent == len(data):
-                selector.modify(sock, selectors.EVENT_READ)
+            if events & selectors.EVENT_WRITE:
+                if sent < len(data):
+                    state[sock][1] += sock.send(data[sent:sent + 65536])
+                else:
+                    selector.modify(sock, selectors.EVENT_READ)
     return [bytes(state[sock][2]) for sock, _ in pairs]
 
 
@@ -157,8 +158,7 @@ def five(folder, port, count):
         if receive_exactly(client, 100) != hello:
             raise AssertionError("client %d: wrong first echo" % number)
     sixth = connect(port)
-    if not wait_closed(sixth, timeout=10):
-        raise AssertionError("the sixth client was not closed")
+    wait_closed(sixth, timeout=10)
     sixth.close()
     print("sixth refused")
     payloads = [random.Random(number).randbytes(int(count)) for number in range(5)]
