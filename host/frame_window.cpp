@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "graphics/planes/palette.h"
-#include "graphics/planes/plane.h"
+#include "graphics/planes/gdi_palette.h"
+#include "graphics/planes/plane_table.h"
 #include "graphics/planes/presenter.h"
 #include "host/clock.h"
 #include "host/debug_window.h"

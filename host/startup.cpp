@@ -10,7 +10,7 @@
 #include "graphics/blend/random.h"
 #include "graphics/blend/tables.h"
 #include "graphics/copy/dx_blt.h"
-#include "graphics/planes/palette.h"
+#include "graphics/planes/color.h"
 #include "graphics/planes/presenter.h"
 #include "host/clock.h"
 #include "host/dll_table.h"

@@ -1,16 +1,8 @@
-// The plane table, colour tables and presenters are not built yet: no plane exists,
-// no presenter starts, and painting draws nothing.
-#include "graphics/planes/palette.h"
-#include "graphics/planes/plane.h"
+// The presenters, fonts and sprites are not built yet: no presenter starts, painting
+// draws nothing, and no font or sprite exists.
 #include "graphics/planes/presenter.h"
 
-HPALETTE g_gdiPalette;
 LetterboxRect g_letterboxRect;
-
-Plane* GetPlane(uint32_t) { return nullptr; }
-uint32_t GetViewPage() { return 0; }
-
-int BuildColorDistanceTables() { return 1; }
 
 int InitDirect3D() { return 0; }
 int ReleaseDirect3D() { return 1; }
@@ -26,8 +18,6 @@ int PaintPlaneGdi(HDC, Plane*, const RECT*) { return 1; }
 #include "graphics/planes/fonts.h"
 #include "graphics/planes/sprites.h"
 
-int InitGraphics() { return 1; }
-int ShutdownGraphics() { return 1; }
 
 int InitFonts() { return 1; }
 int FreeFonts() { return 1; }

@@ -49,20 +49,20 @@
   X( 11, ini_sets,           4, 1, REAL,    "int ini_sets(char *section, char *key, char *text, char *file);") \
   X( 12, ini_geti,           4, 1, REAL,    "int ini_geti(char *section, char *key, int fallback, char *file);") \
   X( 13, ini_gets,           6, 1, REAL,    "int ini_gets(char *section, char *key, char *fallback, char *buffer, int size, char *file);") \
-  X( 14, pal_map,            1, 1, FAILS_0, "int pal_map(void *palette);")                          \
-  X( 15, pal_load,           4, 1, FAILS_0, "int pal_load(int plane, int first, int plane_first, int count);") \
-  X( 16, pal_set,            2, 1, FAILS_0, "int pal_set(int index, int color);")                   \
-  X( 17, pal_get,            1, 1, FAILS_0, "int pal_get(int index);")                              \
-  X( 18, pal_sets,           3, 1, FAILS_0, "int pal_sets(int first, int count, void *colors);")    \
-  X( 19, pal_gets,           3, 1, FAILS_0, "int pal_gets(int first, int count, void *out);")       \
-  X( 20, pal_change,         0, 1, FAILS_0, "int pal_change();")                                    \
-  X( 21, getpixel,           3, 1, FAILS_0, "int getpixel(int plane, int x, int y);")               \
-  X( 22, rgbtohsv,           1, 1, FAILS_0, "int rgbtohsv(int rgb);")                               \
-  X( 23, hsvtorgb,           1, 1, FAILS_0, "int hsvtorgb(int hsv);")                               \
-  X( 24, gclip,              2, 1, FAILS_0, "int gclip(int plane, void *rect);")                    \
-  X( 25, ginit,              0, 1, FAILS_0, "int ginit();")                                         \
-  X( 26, galloc,             4, 1, FAILS_0, "int galloc(int plane, int width, int height, int bits);") \
-  X( 27, gfree,              1, 1, FAILS_0, "int gfree(int plane);")                                \
+  X( 14, pal_map,            1, 1, REAL,    "int pal_map(void *palette);")                          \
+  X( 15, pal_load,           4, 1, REAL,    "int pal_load(int plane, int first, int plane_first, int count);") \
+  X( 16, pal_set,            2, 1, REAL,    "int pal_set(int index, int color);")                   \
+  X( 17, pal_get,            1, 1, REAL,    "int pal_get(int index);")                              \
+  X( 18, pal_sets,           3, 1, REAL,    "int pal_sets(int first, int count, void *colors);")    \
+  X( 19, pal_gets,           3, 1, REAL,    "int pal_gets(int first, int count, void *out);")       \
+  X( 20, pal_change,         0, 1, REAL,    "int pal_change();")                                    \
+  X( 21, getpixel,           3, 1, REAL,    "int getpixel(int plane, int x, int y);")               \
+  X( 22, rgbtohsv,           1, 1, REAL,    "int rgbtohsv(int rgb);")                               \
+  X( 23, hsvtorgb,           1, 1, REAL,    "int hsvtorgb(int hsv);")                               \
+  X( 24, gclip,              2, 1, REAL,    "int gclip(int plane, void *rect);")                    \
+  X( 25, ginit,              0, 1, REAL,    "int ginit();")                                         \
+  X( 26, galloc,             4, 1, REAL,    "int galloc(int plane, int width, int height, int bits);") \
+  X( 27, gfree,              1, 1, REAL,    "int gfree(int plane);")                                \
   X( 28, gload,              2, 1, FAILS_0, "int gload(int plane, char *path);")                    \
   X( 29, gsave,              3, 1, FAILS_0, "int gsave(char *path, int plane, void *rect);")        \
   X( 30, gcopy,              6, 1, FAILS_0, "int gcopy(int dst, int x, int y, int src, void *rect, void *blend);") \
@@ -72,11 +72,11 @@
   X( 34, gfill,              6, 1, FAILS_0, "int gfill(int plane, int x, int y, int width, int height, int color);") \
   X( 35, gline,              6, 1, FAILS_0, "int gline(int plane, int x0, int y0, int x1, int y1, int color);") \
   X( 36, gpoly,              4, 1, FAILS_0, "int gpoly(int plane, void *points, int count, int color);") \
-  X( 37, gattach,            2, 1, FAILS_0, "int gattach(int plane, int attached);")                \
-  X( 38, gdetach,            1, 1, FAILS_0, "int gdetach(int plane);")                              \
-  X( 39, ggetpal,            4, 1, FAILS_0, "int ggetpal(int plane, int first, int count, void *out);") \
-  X( 40, gsetpal,            4, 1, FAILS_0, "int gsetpal(int plane, int first, int count, void *colors);") \
-  X( 41, ginfo,              2, 1, FAILS_0, "int ginfo(int plane, void *info);")                    \
+  X( 37, gattach,            2, 1, REAL,    "int gattach(int plane, int attached);")                \
+  X( 38, gdetach,            1, 1, REAL,    "int gdetach(int plane);")                              \
+  X( 39, ggetpal,            4, 1, REAL,    "int ggetpal(int plane, int first, int count, void *out);") \
+  X( 40, gsetpal,            4, 1, REAL,    "int gsetpal(int plane, int first, int count, void *colors);") \
+  X( 41, ginfo,              2, 1, REAL,    "int ginfo(int plane, void *info);")                    \
   X( 42, dload,              5, 1, FAILS_0, "int dload(int plane, int x, int y, char *path, void *rect_out);") \
   X( 43, dcopy,              5, 1, FAILS_0, "int dcopy(int plane, int x, int y, void *data, void *rect_out);") \
   X( 44, p3d_tex,            1, 1, REAL,    "void *p3d_tex(int plane);")                            \
@@ -112,9 +112,9 @@
   X( 74, hit_check,          1, 1, FAILS_0, "void *hit_check(void *area);")                         \
   X( 75, hit_rect,           2, 1, FAILS_0, "void *hit_rect(void *rect, int groups);")              \
   X( 76, hit_point,          3, 1, FAILS_0, "void *hit_point(int x, int y, int groups);")           \
-  X( 77, setorg,             2, 1, FAILS_0, "int setorg(int x, int y);")                            \
-  X( 78, vpage,              1, 1, FAILS_0, "int vpage(int plane);")                                \
-  X( 79, apage,              1, 1, FAILS_0, "int apage(int plane);")                                \
+  X( 77, setorg,             2, 1, REAL,    "int setorg(int x, int y);")                            \
+  X( 78, vpage,              1, 1, REAL,    "int vpage(int plane);")                                \
+  X( 79, apage,              1, 1, REAL,    "int apage(int plane);")                                \
   X( 80, update,             1, 1, FAILS_0, "int update(void *rect);")                              \
   X( 81, font_list,          2, 1, FAILS_0, "int font_list(void *names, int max);")                 \
   X( 82, font_use,           1, 1, FAILS_0, "int font_use(int slot);")                              \

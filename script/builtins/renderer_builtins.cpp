@@ -1,5 +1,5 @@
 // The p3d_ builtins: thin entries into the 3D renderer.
-#include "graphics/planes/plane.h"
+#include "graphics/planes/plane_table.h"
 #include "p3d/p3d.h"
 #include "script/builtins/builtin.h"
 
