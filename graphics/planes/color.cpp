@@ -52,8 +52,7 @@ uint32_t ConvertColorToIndex(uint32_t color) {
 
 uint32_t ConvertColorToRgb(uint32_t color) {
   if (!(color & COLOR_INDEX_FLAG)) return color & 0xFFFFFF;
-  const RgbQuad& e = g_activePalette[color & 0xFF];
-  return static_cast<uint32_t>(e.reserved) << 24 | e.red << 16 | e.green << 8 | e.blue;
+  return RgbQuadWord(g_activePalette[color & 0xFF]);
 }
 
 uint32_t ConvertRgbToHsv(uint32_t rgb) {

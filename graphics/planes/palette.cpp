@@ -16,10 +16,6 @@ constexpr uint32_t PALETTE_SIZE = 256;
 constexpr uint32_t RESERVED_GDI_ENTRIES = 236;  // entries 0 to 235 carry PC_RESERVED
 constexpr uint32_t TABLE_OF_PLANE = 0xFFFFFFFF;  // plane -1 names the palette table
 
-uint32_t PaletteWord(const RgbQuad& e) {
-  return static_cast<uint32_t>(e.reserved) << 24 | e.red << 16 | e.green << 8 | e.blue;
-}
-
 // Entries that fit from first on, at most n (first <= 255 and n > 0 checked by callers).
 int32_t FitInTable(uint32_t first, int32_t n) {
   const int32_t room = static_cast<int32_t>(PALETTE_SIZE - first);
@@ -39,7 +35,7 @@ int InitPalettes() {
   GdiPaletteEntry gdi[PALETTE_SIZE];
   for (uint32_t i = 0; i < PALETTE_SIZE; ++i) {
     const RgbQuad e = DefaultPaletteEntry(i);
-    g_paletteTable[i] = PaletteWord(e);
+    g_paletteTable[i] = RgbQuadWord(e);
     g_activePalette[i] = e;
     gdi[i] = GdiPaletteEntry{e.red, e.green, e.blue,
                              i < RESERVED_GDI_ENTRIES ? GDI_PALETTE_RESERVED : uint8_t{0}};

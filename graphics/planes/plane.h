@@ -13,7 +13,6 @@
 // the seam of dib_seam.h, so this core also builds natively.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // Left, top, right, bottom; right and bottom exclusive.
@@ -28,6 +27,9 @@ struct RgbQuad {
   uint8_t blue, green, red, reserved;
 };
 static_assert(sizeof(RgbQuad) == 4, "a palette entry is four bytes");
+inline uint32_t RgbQuadWord(const RgbQuad& q) {
+  return static_cast<uint32_t>(q.reserved) << 24 | q.red << 16 | q.green << 8 | q.blue;
+}
 
 struct BitmapInfoHeader {
   uint32_t biSize;

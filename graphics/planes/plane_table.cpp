@@ -1,8 +1,6 @@
 // The plane table, the pages, and graphics start and stop.
 #include "graphics/planes/plane_table.h"
 
-#include <cstring>
-
 #include "graphics/planes/palette.h"
 #include "graphics/planes/plane_dump.h"
 #include "host/error_message.h"

@@ -73,9 +73,7 @@ TEST_F(GraphicsTest, NewPlanesHaveTheirHeaderStrideClipPaletteAndCorners) {
 
 TEST_F(GraphicsTest, DefaultPalettesOfNewPlanes) {
   auto entry = [](uint32_t n, uint32_t i) { return GetPlanePaletteEntries(GetPlane(n))[i]; };
-  auto rgb = [](RgbQuad q) {
-    return static_cast<uint32_t>(q.reserved) << 24 | q.red << 16 | q.green << 8 | q.blue;
-  };
+  auto rgb = RgbQuadWord;
   ASSERT_EQ(Call(Builtin_galloc, 1, 9, 1, 1), 1);
   ASSERT_EQ(Call(Builtin_galloc, 4, 3, 1, 4), 1);
   ASSERT_EQ(Call(Builtin_galloc, 8, 1, 1, 8), 1);
