@@ -1,18 +1,15 @@
-// The one seam between the plane core and the platform: zero-filled memory, the DIB
-// sections that hold plane pixels, and the GDI palette. Under Windows (dib_seam_windows.cpp)
-// these are the global heap, CreateDIBSection on the screen's device context and a logical
-// palette; in the native build (dib_seam_native.cpp) aligned zero-filled heap memory and a
-// plain table, so that the cores, their tests and fuzzers run under the sanitizers.
+// The seam between the plane core and the platform's graphics: the DIB sections that hold
+// plane pixels, and the GDI palette. Under Windows (dib_seam_windows.cpp) these are
+// CreateDIBSection on the screen's device context and a logical palette; in the native
+// build (dib_seam_native.cpp) zero-filled heap memory and a plain table, so that the cores,
+// their tests and fuzzers run under the sanitizers. Records and header blocks come from
+// the global heap through graphics/blend/host_seam.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 struct BitmapInfoHeader;
-
-// Zero-filled memory from the global heap; FreeZeroed accepts null.
-void* AllocateZeroed(size_t size);
-void FreeZeroed(void* block);
 
 // A zero-filled DIB section of the header's size and depth, with the header block (info
 // header and palette) as its BITMAPINFO; *bits receives its pixel memory. Null on failure.

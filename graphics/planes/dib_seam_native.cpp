@@ -14,9 +14,6 @@ GdiPaletteEntry g_palette[256];
 int32_t g_repaints;
 }  // namespace
 
-void* AllocateZeroed(size_t size) { return std::calloc(1, size ? size : 1); }
-void FreeZeroed(void* block) { std::free(block); }
-
 void* CreateDibMemory(const BitmapInfoHeader* header, uint8_t** bits) {
   *bits = nullptr;
   if (header->biWidth < 1 || header->biHeight < 1) return nullptr;

@@ -1,5 +1,5 @@
-// The platform seam under Windows: the global heap, DIB sections on the screen's device
-// context, and the GDI logical palette that the frame and view windows realise.
+// The platform seam under Windows: DIB sections on the screen's device context, and the
+// GDI logical palette that the frame and view windows realise.
 #include <windows.h>
 
 #include <cstddef>
@@ -30,11 +30,6 @@ static_assert(sizeof(GdiPaletteEntry) == sizeof(PALETTEENTRY) &&
 static_assert(GDI_PALETTE_RESERVED == PC_RESERVED, "the reserved flag is PC_RESERVED");
 
 HPALETTE g_gdiPalette;
-
-void* AllocateZeroed(size_t size) { return GlobalAlloc(GPTR, size); }
-void FreeZeroed(void* block) {
-  if (block) GlobalFree(block);
-}
 
 void* CreateDibMemory(const BitmapInfoHeader* header, uint8_t** bits) {
   *bits = nullptr;

@@ -1,6 +1,7 @@
 // The plane record: creation, deletion, sizes, addressing, palette counts and the clip.
 #include "graphics/planes/plane.h"
 
+#include "graphics/blend/host_seam.h"
 #include "graphics/planes/dib_seam.h"
 #include "graphics/planes/palette.h"
 
@@ -72,10 +73,10 @@ BitmapInfoHeader* AllocatePlaneHeader(int32_t bit_count, uint32_t entries) {
   uint32_t room = entries;
   if (IsIndexedDepth(bit_count) && room < (1u << bit_count)) room = 1u << bit_count;
   return static_cast<BitmapInfoHeader*>(
-      AllocateZeroed(INFO_HEADER_SIZE + room * sizeof(RgbQuad)));
+      AllocGlobalMemory(INFO_HEADER_SIZE + room * sizeof(RgbQuad)));
 }
 
-void FreePlaneHeader(BitmapInfoHeader* header) { FreeZeroed(header); }
+void FreePlaneHeader(BitmapInfoHeader* header) { FreeGlobalMemory(header); }
 
 Plane* CreatePlaneFromHeader(BitmapInfoHeader* header) {
   if (!header) return nullptr;
@@ -83,7 +84,7 @@ Plane* CreatePlaneFromHeader(BitmapInfoHeader* header) {
     FreePlaneHeader(header);
     return nullptr;
   }
-  auto* plane = static_cast<Plane*>(AllocateZeroed(sizeof(Plane)));
+  auto* plane = static_cast<Plane*>(AllocGlobalMemory(sizeof(Plane)));
   if (!plane) {
     FreePlaneHeader(header);
     return nullptr;
@@ -121,7 +122,7 @@ int DeletePlane(Plane* plane) {
   if (!plane) return 0;
   DeleteDibMemory(plane->dib);
   FreePlaneHeader(plane->header);
-  FreeZeroed(plane);
+  FreeGlobalMemory(plane);
   return 1;
 }
 

@@ -51,7 +51,8 @@ inline RgbQuad* PlanePaletteEntries(BitmapInfoHeader* header) {
   return reinterpret_cast<RgbQuad*>(reinterpret_cast<uint8_t*>(header) + sizeof *header);
 }
 
-// Record fields in this order; records come zero-filled from AllocateZeroed (dib_seam.h).
+// Record fields in this order; records come zero-filled from the global heap
+// (AllocGlobalMemory of graphics/blend/host_seam.h).
 struct Plane {
   BitmapInfoHeader* header;  // the plane's own header block, palette behind it
   uint8_t* bits;             // first byte of the pixel memory, owned by the DIB section

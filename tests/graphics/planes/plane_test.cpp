@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/blend/host_seam.h"
 #include "tests/graphics/planes/planes_fixture.h"
 
 namespace {
@@ -126,6 +127,24 @@ TEST_F(GraphicsTest, RefusedSizesShowTheCreationMessageAndAllocateNothing) {
   // The bound itself: 512 MiB of pixels is allowed, one row more is not.
   EXPECT_TRUE(IsPlaneSizeAllowed(8192, 16384, 32));
   EXPECT_FALSE(IsPlaneSizeAllowed(8192, 16385, 32));
+}
+
+TEST_F(GraphicsTest, AFailedAllocationFreesWhatWasMade) {
+  // The record, then the header block: each failure leaves nothing behind.
+#ifdef GAME_NATIVE_BUILD
+  const int32_t dibs = CountNativeDibs();
+#endif
+  for (int32_t n = 1; n <= 2; ++n) {
+    g_failGlobalAllocation = n;
+    EXPECT_EQ(Call(Builtin_galloc, 3, 16, 16, 8), 0) << n;
+    EXPECT_EQ(g_failGlobalAllocation, 0);
+    EXPECT_EQ(GetPlane(3), nullptr);
+  }
+#ifdef GAME_NATIVE_BUILD
+  EXPECT_EQ(CountNativeDibs(), dibs);
+  EXPECT_EQ(NativeMessages().size(), 2u);
+#endif
+  EXPECT_EQ(Call(Builtin_galloc, 3, 16, 16, 8), 1);
 }
 
 TEST_F(GraphicsTest, ThePlaneNumberRule) {

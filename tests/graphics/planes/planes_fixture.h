@@ -1,5 +1,5 @@
-// Shared by the plane tests of both builds: graphics started over a small 8-bit screen,
-// and stopped after each test. In the native build the seam's counters and the recorded
+// Shared by the plane tests of both builds: the lookup tables built, graphics started
+// over a small 8-bit screen, and stopped after each test. In the native build the seam's counters and the recorded
 // messages can be read; under Windows no message box is shown (Error 0).
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/blend/tables.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/dib_seam.h"
 #include "graphics/planes/palette.h"
@@ -31,6 +32,7 @@ class GraphicsTest : public testing::Test {
     g_screenWidth = 64;
     g_screenHeight = 48;
     g_screenDepth = 8;
+    ASSERT_EQ(InitTables(), 1);  // the inverse palette's storage
     BuildColorDistanceTables();
     ASSERT_EQ(InitGraphics(), 1);
   }
