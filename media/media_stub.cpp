@@ -2,8 +2,6 @@
 // Each body returns the result its operation gives without a device.
 #include "media/cd_audio.h"
 #include "media/devices.h"
-#include "media/input.h"
-#include "media/midi.h"
 #include "media/movie.h"
 #include "media/sound.h"
 
@@ -12,15 +10,9 @@ constexpr int kNoDevice = static_cast<int>(0x80004005);  // E_FAIL
 }
 
 int InitDirectSound() { return 0; }
-int InitDirectMusic() { return 0; }
-int InitDirectInput() { return 0; }
-int InitWinmmJoysticks() { return 0; }
 int InitCdAudio() { return 0; }
 int ShutdownCdAudio() { return 1; }
-int ReleaseDirectInput() { return 1; }
-int ReleaseDirectMusic() { return 1; }
 int ReleaseDirectSound() { return 1; }
-int AcquireDirectInput(int) { return 1; }
 int PlaceVideoWindow() { return 0; }
 void HandleMediaEvents(HWND, UINT, WPARAM, LPARAM) {}
 void ReleaseDirectMedia() {}
@@ -36,18 +28,6 @@ int GetCdPosition(int) { return 0; }
 int GetCdLength(int) { return 0; }
 int SetCdRepeat(int) { return 0; }
 int ToggleCdDoor() { return 0; }
-
-int LoadMidi(const char*) { return 0; }
-int FreeMidi() { return 1; }
-int PlayMidi(int) { return 0; }
-int StopMidi(int) { return 0; }
-int PauseMidi() { return 1; }
-int ResumeMidi() { return 0; }
-int SetMidiVolume(int) { return 0; }
-int GetMidiVolume() { return 0; }
-int IsMidiPlaying() { return 0; }
-int GetMidiPosition() { return 0; }
-int SetMidiRepeat(int) { return 0; }
 
 int LoadSound(int, const char*, int) { return 0; }
 int FreeSound(int) { return 1; }
@@ -91,8 +71,7 @@ int SetMediaRepeat(int) { return 0; }
 int SetMediaRect(const RECT*) { return 0; }
 int SetMediaVolume(int) { return 0; }
 
-int ReadDirectInputKeyboard(uint8_t*, int) { return 0; }
-int ReadWin32Keyboard(uint8_t*) { return 0; }
-int ReadDirectInputJoystick(int, void*) { return 0; }
-int ReadWinmmJoystick(int, void*) { return 0; }
-int ReadDirectInputMouse(void*) { return 0; }
+// Temporary until the DirectSound device lands: the MIDI player initialises DirectMusic
+// with this object, and there is none yet.
+struct IDirectSound8;
+IDirectSound8* g_directSound;
