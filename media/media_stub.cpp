@@ -2,7 +2,6 @@
 // Each body returns the result its operation gives without a device.
 #include "media/cd_audio.h"
 #include "media/devices.h"
-#include "media/movie.h"
 #include "media/sound.h"
 
 namespace {
@@ -13,10 +12,6 @@ int InitDirectSound() { return 0; }
 int InitCdAudio() { return 0; }
 int ShutdownCdAudio() { return 1; }
 int ReleaseDirectSound() { return 1; }
-int PlaceVideoWindow() { return 0; }
-void HandleMediaEvents(HWND, UINT, WPARAM, LPARAM) {}
-void ReleaseDirectMedia() {}
-int SuspendMedia(int) { return 0; }
 
 int PlayCdWithFade(int, int, int) { return 0; }
 int StopCdWithFade(int) { return 0; }
@@ -60,16 +55,6 @@ int SetSoundFlanger(int, const void*) { return 0; }
 int SetSoundGargle(int, const void*) { return 0; }
 int SetSoundParamEq(int, const void*) { return 0; }
 int SetSoundReverb(int, const void*) { return 0; }
-
-int OpenMedia(const char*) { return 0; }
-int CloseMedia() { return 1; }
-int PlayMedia() { return 0; }
-int StopMedia() { return 0; }
-int PauseMedia(int) { return 0; }
-int IsMediaPlaying() { return 0; }
-int SetMediaRepeat(int) { return 0; }
-int SetMediaRect(const RECT*) { return 0; }
-int SetMediaVolume(int) { return 0; }
 
 // Temporary until the DirectSound device lands: the MIDI player initialises DirectMusic
 // with this object, and there is none yet.

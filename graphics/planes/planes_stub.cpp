@@ -3,6 +3,8 @@
 #include "graphics/planes/presenter.h"
 
 LetterboxRect g_letterboxRect;
+int32_t g_displayModeWidth;
+int32_t g_displayModeHeight;
 
 int InitDirect3D() { return 0; }
 int ReleaseDirect3D() { return 1; }

@@ -13,6 +13,9 @@ struct LetterboxRect {
   int32_t x, y, width, height;
 };
 extern LetterboxRect g_letterboxRect;
+// The display mode that the GDI presenter chose for full screen (0 when none was found).
+extern int32_t g_displayModeWidth;
+extern int32_t g_displayModeHeight;
 
 int InitDirect3D();
 int ReleaseDirect3D();

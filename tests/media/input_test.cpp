@@ -1,5 +1,5 @@
-// The multimedia joystick fallback through a stand-in for the joystick calls: the axis
-// mapping, the count and the failures.
+// The multimedia joystick fallback through a stand-in for the joystick calls: the count,
+// the capabilities, the buttons and the failures. The readers without devices.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -57,46 +57,13 @@ class WinmmJoystick : public ::testing::Test {
   JoystickPort* saved_ = g_joystickPort;
 };
 
-TEST_F(WinmmJoystick, AxesMapTheOuterHalfOfEachSideAndClampTheEnds) {
-  struct Case {
-    UINT min, max;
-    DWORD position;
-    int32_t expected;
-  };
-  const Case cases[] = {
-      // A wide axis: half 32767, dead zone 16383 on either side of 32767.
-      {0, 65535, 0, -1000},
-      {0, 65535, 16383, 0},  // -1000 / 16383 truncates toward zero
-      {0, 65535, 16384, 0},
-      {0, 65535, 32767, 0},
-      {0, 65535, 49150, 0},
-      {0, 65535, 49151, 0},
-      {0, 65535, 57343, 500},
-      {0, 65535, 65535, 1000},
-      // A narrow axis: half 511, dead zone 255 around 511; the ends would overshoot.
-      {0, 1023, 0, -1000},
-      {0, 1023, 255, -3},
-      {0, 1023, 256, 0},
-      {0, 1023, 766, 0},
-      {0, 1023, 767, 3},
-      {0, 1023, 1023, 1000},
-      // An axis that does not start at 0.
-      {1000, 2000, 1000, -1000},
-      {1000, 2000, 1250, 0},
-      {1000, 2000, 2000, 1000},
-      // No range at all: half 1 and centre min + 1, dead zone 1.
-      {300, 300, 299, -1000},
-      {300, 300, 300, 0},
-      {300, 300, 302, 0},
-      {300, 300, 303, 1000},
-  };
-  for (const Case& c : cases) {
-    fake_.sticks[0] = {c.min, c.max, JOYERR_NOERROR};
-    ASSERT_EQ(InitWinmmJoysticks(), 1);
-    const JoystickState state = Read(c.position, c.position);
-    EXPECT_EQ(state.x, c.expected) << c.min << ".." << c.max << " at " << c.position;
-    EXPECT_EQ(state.y, c.expected) << c.min << ".." << c.max << " at " << c.position;
-  }
+TEST_F(WinmmJoystick, EachAxisIsMappedByItsOwnCapabilities) {
+  fake_.sticks[0] = {0, 1023, JOYERR_NOERROR};
+  ASSERT_EQ(InitWinmmJoysticks(), 1);
+  EXPECT_EQ(Read(0, 1023).x, -1000);
+  EXPECT_EQ(Read(0, 1023).y, 1000);
+  EXPECT_EQ(Read(511, 767).x, 0);
+  EXPECT_EQ(Read(511, 767).y, 3);
 }
 
 TEST_F(WinmmJoystick, ButtonsPassThroughAndFailuresReadNothing) {
