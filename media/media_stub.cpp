@@ -1,6 +1,5 @@
 // The devices are not built yet: every start fails, nothing loads and nothing plays.
 // Each body returns the result its operation gives without a device.
-#include "media/cd_audio.h"
 #include "media/devices.h"
 #include "media/sound.h"
 
@@ -9,20 +8,7 @@ constexpr int kNoDevice = static_cast<int>(0x80004005);  // E_FAIL
 }
 
 int InitDirectSound() { return 0; }
-int InitCdAudio() { return 0; }
-int ShutdownCdAudio() { return 1; }
 int ReleaseDirectSound() { return 1; }
-
-int PlayCdWithFade(int, int, int) { return 0; }
-int StopCdWithFade(int) { return 0; }
-int PauseCdAudio(int) { return 0; }
-int SetCdVolume(int) { return 0; }
-int GetCdVolume() { return 0; }
-int IsCdPlaying() { return 0; }
-int GetCdPosition(int) { return 0; }
-int GetCdLength(int) { return 0; }
-int SetCdRepeat(int) { return 0; }
-int ToggleCdDoor() { return 0; }
 
 int LoadSound(int, const char*, int) { return 0; }
 int FreeSound(int) { return 1; }
