@@ -18,6 +18,8 @@ packages=(
   wine wine32:i386 xvfb x11-apps imagemagick xdotool
   libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 libasound2-plugins:i386
   fonts-ipafont-gothic fonts-ipafont-mincho
+  gstreamer1.0-plugins-base:i386 gstreamer1.0-plugins-good:i386 gstreamer1.0-libav:i386
+  gstreamer1.0-plugins-bad:i386 gstreamer1.0-plugins-ugly:i386 ffmpeg
   locales
   python3
   googletest
