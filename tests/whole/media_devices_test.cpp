@@ -165,8 +165,12 @@ int wait_button()
 {
 	int mouse[4];
 	int n;
+	int moved = 0;
 	for (n = 0; n < 500; n++) {
-		if (getmouse(mouse) && (mouse[3] & 1)) return 1 + (mouse[0] != 0 || mouse[1] != 0);
+		if (getmouse(mouse)) {
+			if (mouse[0] != 0 || mouse[1] != 0) moved = 1;
+			if (mouse[3] & 1) return 1 + moved;
+		}
 		sleep(10);
 	}
 	return 0;
@@ -185,7 +189,7 @@ TEST(MediaDevices, KeysAndButtonsTypedIntoTheFrameWindowAreRead) {
   struct Case {
     const char* direct_input;
     int key_index;  // of the A key: its virtual-key code, or its DirectInput scan code
-    int button;     // 2 when the button read comes with motion
+    int button;     // 2 when motion was read before the button
   };
   for (const Case& c : {Case{"0", 0x41, 1}, Case{"1", 0x1E, 2}}) {
     SCOPED_TRACE(c.direct_input);
