@@ -74,6 +74,17 @@ set_target_properties(game PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_D
 
 add_subdirectory(configure)
 add_subdirectory(tools)
+# The same tools for the build machine, beside these (bin/arctool, bin/packtool), built by
+# its own compiler in a build folder of their own.
+include(ExternalProject)
+ExternalProject_Add(native_tools
+  SOURCE_DIR "${CMAKE_SOURCE_DIR}"
+  BINARY_DIR "${CMAKE_BINARY_DIR}/native-tools"
+  CMAKE_ARGS -DGAME_NATIVE_TOOLS=ON -DCMAKE_BUILD_TYPE=Release
+             "-DGAME_TOOLS_OUTPUT_DIRECTORY=${CMAKE_BINARY_DIR}/bin"
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS "${CMAKE_BINARY_DIR}/bin/arctool" "${CMAKE_BINARY_DIR}/bin/packtool")
 add_subdirectory(examples)
 
 enable_testing()

@@ -4,8 +4,6 @@
 //   arctool c ARCHIVE FOLDER   make ARCHIVE from every file under FOLDER
 //   arctool l ARCHIVE          list the entries: size and name
 //   arctool x ARCHIVE FOLDER   extract every entry into FOLDER
-#include <windows.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,44 +11,9 @@
 
 #include "host/files/archive_builder.h"
 #include "host/files/archive_format.h"
-#include "host/text.h"
 #include "tool_support.h"
 
 static const char kTool[] = "arctool";
-
-// Every file under folder, with its name relative to root.
-static bool ListFolder(const std::string& root, const std::string& relative,
-                       std::vector<ArchiveItem>* items, std::string* error) {
-  const std::string folder = relative.empty() ? root : root + "\\" + relative;
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) {
-    *error = "cannot read the folder " + folder;
-    return false;
-  }
-  bool ok = true;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
-    const std::string path = relative.empty() ? name : relative + "\\" + name;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      ok = ListFolder(root, path, items, error);
-    } else if (found.nFileSizeHigh != 0) {
-      *error = path + " is larger than 4 GiB";
-      ok = false;
-    } else {
-      items->push_back(ArchiveItem{path, found.nFileSizeLow});
-    }
-  } while (ok && FindNextFileA(find, &found));
-  FindClose(find);
-  return ok;
-}
-
-static std::string FullPath(const std::string& path) {
-  char full[MAX_PATH];
-  const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  return n > 0 && n < sizeof full ? std::string(full, n) : path;
-}
 
 // The same archive for the same files: the seed comes from the names and sizes.
 static uint32_t SeedOf(const std::vector<ArchiveItem>& items) {
@@ -78,15 +41,20 @@ static bool CopyInto(std::FILE* out, const std::string& path, uint32_t size) {
   return ok;
 }
 
+// The system's path of the file that an archive item was listed from.
+static std::string ItemPath(const char* folder, const ArchiveItem& item) {
+  std::vector<std::string> parts;
+  SplitArchiveName(item.name.c_str(), &parts);
+  return SystemPath(folder, parts, parts.size());
+}
+
 static int Make(const char* archive, const char* folder) {
   std::vector<ArchiveItem> items;
   std::string error;
-  if (!ListFolder(folder, "", &items, &error)) return Fail(kTool, error);
+  if (!ListFolderFiles(folder, &items, &error)) return Fail(kTool, error);
   // The archive may be made inside the folder it packs: leave an old one out.
-  const std::string archive_path = FullPath(archive);
   for (size_t i = 0; i < items.size(); ++i) {
-    if (CompareArchiveNames(FullPath(std::string(folder) + "\\" + items[i].name).c_str(),
-                            archive_path.c_str()) == 0) {
+    if (SameFile(ItemPath(folder, items[i]), archive)) {
       items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
@@ -98,7 +66,7 @@ static int Make(const char* archive, const char* folder) {
   if (!out) return Fail(kTool, std::string("cannot create ") + archive);
   bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
   for (size_t i = 0; ok && i < items.size(); ++i) {
-    ok = CopyInto(out, std::string(folder) + "\\" + items[i].name, items[i].size);
+    ok = CopyInto(out, ItemPath(folder, items[i]), items[i].size);
     if (!ok) error = "cannot read " + items[i].name + " whole, or it changed while packing";
   }
   if (std::fclose(out) != 0 && ok) {
@@ -120,9 +88,7 @@ static bool OpenDirectory(const char* archive, std::FILE** file, ArchiveDirector
     *error = std::string("cannot open ") + archive;
     return false;
   }
-  _fseeki64(*file, 0, SEEK_END);
-  const int64_t size = _ftelli64(*file);
-  _fseeki64(*file, 0, SEEK_SET);
+  const int64_t size = FileSize(*file);
   ByteSource source = MakeFileSource(*file);
   const ArchiveResult result =
       ReadArchiveDirectory(&source, size > 0 ? static_cast<uint64_t>(size) : 0, directory);
@@ -141,32 +107,11 @@ static int List(const char* archive) {
   if (!OpenDirectory(archive, &file, &directory, &error)) return Fail(kTool, error);
   for (uint32_t i = 0; i < directory.count; ++i) {
     const ArchiveEntry& entry = directory.entries[i];
-    std::printf("%10u  %s\n", entry.dataSize, ArchiveEntryName(&directory, &entry));
+    std::printf("%10u  %s\n", entry.dataSize, DisplayName(ArchiveEntryName(&directory, &entry)).c_str());
   }
   FreeArchiveDirectory(&directory);
   std::fclose(file);
   return 0;
-}
-
-// The folders of an entry name, each a prefix that ends before a separator. A name that
-// could leave the target folder (absolute, a drive, an empty or ".." part) is refused.
-static bool SplitEntryName(const char* name, std::vector<std::string>* folders) {
-  std::string part, path;
-  for (const char* p = name;; p += CharLength(p)) {
-    const size_t n = CharLength(p);
-    const bool separator = n == 1 && (*p == '\\' || *p == '/');
-    if (n == 0 || separator) {
-      if (part.empty() || part == "." || part == "..") return false;
-      if (n == 0) return true;
-      path += part;
-      folders->push_back(path);
-      path += '\\';
-      part.clear();
-    } else {
-      if (n == 1 && *p == ':') return false;
-      part.append(p, n);
-    }
-  }
 }
 
 static int Extract(const char* archive, const char* folder) {
@@ -174,27 +119,33 @@ static int Extract(const char* archive, const char* folder) {
   ArchiveDirectory directory;
   std::string error;
   if (!OpenDirectory(archive, &file, &directory, &error)) return Fail(kTool, error);
-  CreateDirectoryA(folder, nullptr);
+  MakeFolder(folder);
   std::vector<char> data;
   int failures = 0;
   for (uint32_t i = 0; i < directory.count; ++i) {
     const ArchiveEntry& entry = directory.entries[i];
     const char* name = ArchiveEntryName(&directory, &entry);
-    std::vector<std::string> folders;
-    if (!SplitEntryName(name, &folders)) {
-      Fail(kTool, std::string("skipped the entry ") + name + ": its name leaves the folder");
+    const std::string shown = DisplayName(name);
+    std::vector<std::string> parts;
+    if (!SplitArchiveName(name, &parts)) {
+      Fail(kTool, "skipped the entry " + shown + ": its name leaves the folder");
       ++failures;
       continue;
     }
-    for (const std::string& sub : folders) CreateDirectoryA((std::string(folder) + "\\" + sub).c_str(), nullptr);
+    const std::string path = SystemPath(folder, parts, parts.size());
+    if (path.empty()) {
+      Fail(kTool, "skipped the entry " + shown + ": its name has no form on this system");
+      ++failures;
+      continue;
+    }
+    for (size_t k = 1; k < parts.size(); ++k) MakeFolder(SystemPath(folder, parts, k));
     data.resize(entry.dataSize);
-    if (_fseeki64(file, entry.dataOffset, SEEK_SET) != 0 ||
+    if (!SeekFile(file, entry.dataOffset) ||
         std::fread(data.data(), 1, data.size(), file) != data.size()) {
-      Fail(kTool, std::string("the data of ") + name + " passes the end of the archive");
+      Fail(kTool, "the data of " + shown + " passes the end of the archive");
       ++failures;
       continue;
     }
-    const std::string path = std::string(folder) + "\\" + name;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     bool written = out && std::fwrite(data.data(), 1, data.size(), out) == data.size();
     if (out && std::fclose(out) != 0) written = false;
