@@ -14,10 +14,74 @@ CRITICAL_SECTION g_builtinLock;
 namespace {
 bool g_builtinLockExists;
 
+// The lock is taken in the order of arrival. The critical section alone lets a thread that
+// releases it and asks again at once overtake the threads woken for it, so one script
+// thread calling builtins in a tight loop could keep every other thread out for ever. A
+// releasing thread hands its turn to the longest waiter; a thread that holds the turn may
+// take the lock again (it is recursive).
+constexpr int kMaxWaiters = 64;  // more than the script threads and the GUI thread
+struct Waiter {
+  DWORD thread;
+  HANDLE turn;  // set when the turn is handed over
+};
+CRITICAL_SECTION g_turnGuard;  // guards the values below, held for a few instructions
+DWORD g_turnOwner;             // the thread that holds the turn, 0 = none
+LONG g_turnDepth;
+Waiter g_waiters[kMaxWaiters];
+int g_firstWaiter, g_waiterCount;
+HANDLE g_spareTurns[kMaxWaiters];
+int g_spareTurnCount;
+
+void TakeBuiltinLock() {
+  const DWORD self = GetCurrentThreadId();
+  for (;;) {
+    EnterCriticalSection(&g_turnGuard);
+    if (g_turnOwner == 0 || g_turnOwner == self) {
+      g_turnOwner = self;
+      ++g_turnDepth;
+      LeaveCriticalSection(&g_turnGuard);
+      break;
+    }
+    HANDLE turn = g_spareTurnCount ? g_spareTurns[--g_spareTurnCount]
+                                   : CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!turn || g_waiterCount == kMaxWaiters) {
+      // No room in the queue: ask again shortly.
+      if (turn) g_spareTurns[g_spareTurnCount++] = turn;
+      LeaveCriticalSection(&g_turnGuard);
+      Sleep(1);
+      continue;
+    }
+    g_waiters[(g_firstWaiter + g_waiterCount++) % kMaxWaiters] = {self, turn};
+    LeaveCriticalSection(&g_turnGuard);
+    // The releasing thread makes this one the owner before it sets the event.
+    WaitForSingleObject(turn, INFINITE);
+    EnterCriticalSection(&g_turnGuard);
+    g_spareTurns[g_spareTurnCount++] = turn;
+    LeaveCriticalSection(&g_turnGuard);
+    break;
+  }
+  EnterCriticalSection(&g_builtinLock);
+}
+
+void GiveBuiltinLock() {
+  LeaveCriticalSection(&g_builtinLock);
+  EnterCriticalSection(&g_turnGuard);
+  if (--g_turnDepth == 0) {
+    g_turnOwner = 0;
+    if (g_waiterCount) {
+      const Waiter next = g_waiters[g_firstWaiter];
+      g_firstWaiter = (g_firstWaiter + 1) % kMaxWaiters;
+      --g_waiterCount;
+      g_turnOwner = next.thread;
+      g_turnDepth = 1;
+      SetEvent(next.turn);
+    }
+  }
+  LeaveCriticalSection(&g_turnGuard);
+}
+
 // A thread function that waits for another script thread lets the lock go meanwhile.
-void ReleaseBuiltinLock() { LeaveCriticalSection(&g_builtinLock); }
-void RetakeBuiltinLock() { EnterCriticalSection(&g_builtinLock); }
-const bool kLendsTheLock = SetCallerLock(ReleaseBuiltinLock, RetakeBuiltinLock);
+const bool kLendsTheLock = SetCallerLock(GiveBuiltinLock, TakeBuiltinLock);
 
 uint32_t ReadWord(uint32_t address) {
   uint32_t v;
@@ -47,12 +111,18 @@ int RejectCall(ScriptContext* context) {
 void CreateBuiltinLock() {
   if (g_builtinLockExists) return;
   InitializeCriticalSection(&g_builtinLock);
+  InitializeCriticalSection(&g_turnGuard);
+  g_turnOwner = 0;
+  g_turnDepth = 0;
+  g_firstWaiter = g_waiterCount = 0;
   g_builtinLockExists = true;
 }
 
 void DeleteBuiltinLock() {
   if (!g_builtinLockExists) return;
   DeleteCriticalSection(&g_builtinLock);
+  DeleteCriticalSection(&g_turnGuard);
+  while (g_spareTurnCount) CloseHandle(g_spareTurns[--g_spareTurnCount]);
   g_builtinLockExists = false;
 }
 
@@ -69,11 +139,11 @@ int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
     ShowErrorMessage(1, "%s - 引数の数が違います。", entry.name);
     return RejectCall(context);
   }
-  EnterCriticalSection(&g_builtinLock);
+  TakeBuiltinLock();
   g_currentContext = context;
   const int32_t result = entry.handler(
       reinterpret_cast<uint32_t*>(ScriptPointer(context->r[kStackRegister] + 4)));
   g_currentContext->r[kResultRegister] = static_cast<uint32_t>(result);
-  LeaveCriticalSection(&g_builtinLock);
+  GiveBuiltinLock();
   return entry.yield;
 }

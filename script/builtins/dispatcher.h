@@ -22,7 +22,8 @@ using BuiltinTable = BuiltinEntry[kBuiltinCount];
 extern const BuiltinTable g_builtinTable;
 
 // Held around every handler call, so that no two builtins ever run at once. Recursive.
-// The script runtime's start creates it and its stop deletes it.
+// Threads get it in the order in which they asked for it. The script runtime's start
+// creates it and its stop deletes it.
 extern CRITICAL_SECTION g_builtinLock;
 void CreateBuiltinLock();  // nothing when it exists
 void DeleteBuiltinLock();  // nothing when it does not exist

@@ -11,19 +11,26 @@
 
 constexpr int kProgramLevels = 32;
 
-// One script thread. A slot is free while it has no thread handle.
+// One script thread. A slot is free while it has no thread handle. Whoever takes the handle
+// out of the slot (the reaper of ended threads, the ender of the thread, the stop of all)
+// closes it, and no one else.
 struct ThreadSlot {
-  HANDLE thread;
+  HANDLE volatile thread;
   volatile LONG run;           // 1 while the thread may run; thd_end clears it
   volatile LONG suspendCount;  // the thread executes nothing while above 0
   volatile DWORD wakeTick;     // GetTickCount value until which it executes nothing; 0 = none
   ScriptContext* programs[kProgramLevels];  // the program stack; level 0 started the thread
   volatile LONG level;         // index of the running program
+  // 1 while thd_end waits for this slot's thread: the slot belongs to that ender, and
+  // neither the reaper nor a new thread takes it. Changed under the caller's lock.
+  volatile LONG ending;
 };
 
 extern ThreadSlot g_scriptThreads[kScriptThreadSlots];
 // The number of thread loops running.
 extern volatile LONG g_scriptThreadCount;
+// For tests: when set, told of every thread handle that the table opens and closes.
+extern void (*g_traceThreadHandle)(HANDLE thread, bool opened);
 
 // Compiles a ".c" file into a new running context; null when the name is not a ".c" file,
 // the path is too long, the compile fails or there is no memory.

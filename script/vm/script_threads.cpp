@@ -15,6 +15,7 @@
 
 ThreadSlot g_scriptThreads[kScriptThreadSlots];
 volatile LONG g_scriptThreadCount;
+void (*g_traceThreadHandle)(HANDLE thread, bool opened);
 
 namespace {
 SlotStartedHook g_slotStartedHooks[kMaxSlotStartedHooks];
@@ -28,6 +29,17 @@ ThreadSlot* UsableSlot(int slot) {
   if (g_stopScripts || slot < 0 || slot >= kScriptThreadSlots) return nullptr;
   ThreadSlot* s = &g_scriptThreads[slot];
   return s->thread ? s : nullptr;
+}
+
+// Takes the handle out of the slot when it is still the given one; true when taken, and
+// the caller then closes it.
+bool TakeHandle(ThreadSlot* s, HANDLE thread) {
+  return thread && InterlockedCompareExchangePointer(&s->thread, nullptr, thread) == thread;
+}
+
+void CloseThreadHandle(HANDLE thread) {
+  if (g_traceThreadHandle) g_traceThreadHandle(thread, false);
+  CloseHandle(thread);
 }
 
 // Resumes an operating-system thread until it is no longer suspended.
@@ -112,16 +124,15 @@ void ClearScriptThreads() {
 
 int CreateScriptThread(ScriptContext* context, int suspended) {
   if (g_stopScripts || !context) return -1;
-  // Reap the slots whose threads have ended.
+  // Reap the slots whose threads have ended, except those that an ender owns.
   for (ThreadSlot& s : g_scriptThreads) {
-    if (s.thread && WaitForSingleObject(s.thread, 0) == WAIT_OBJECT_0) {
-      CloseHandle(s.thread);
-      s.thread = nullptr;
-    }
+    HANDLE thread = s.thread;
+    if (!s.ending && thread && WaitForSingleObject(thread, 0) == WAIT_OBJECT_0 && TakeHandle(&s, thread))
+      CloseThreadHandle(thread);
   }
   for (int slot = 0; slot < kScriptThreadSlots; ++slot) {
     ThreadSlot& s = g_scriptThreads[slot];
-    if (s.thread) continue;
+    if (s.thread || s.ending) continue;
     context->slot = static_cast<uint32_t>(slot);
     std::memset(s.programs, 0, sizeof s.programs);
     s.programs[0] = context;
@@ -131,13 +142,17 @@ int CreateScriptThread(ScriptContext* context, int suspended) {
     // A new thread starts afresh: nothing of the slot's previous thread holds it back.
     s.wakeTick = 0;
     RunSlotStartedHooks(slot);
-    s.thread = CreateThread(nullptr, 0, ScriptThreadProc, &s, suspended ? CREATE_SUSPENDED : 0,
-                            nullptr);
-    if (!s.thread) {
+    // The thread waits until its handle is in the slot: a thread it starts at once must not
+    // find its own slot free.
+    HANDLE thread = CreateThread(nullptr, 0, ScriptThreadProc, &s, CREATE_SUSPENDED, nullptr);
+    if (!thread) {
       s.programs[0] = nullptr;
       return -1;
     }
-    SetThreadPriority(s.thread, THREAD_PRIORITY_BELOW_NORMAL);
+    if (g_traceThreadHandle) g_traceThreadHandle(thread, true);
+    s.thread = thread;
+    SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL);
+    if (!suspended) ResumeThread(thread);
     return slot;
   }
   return -1;
@@ -171,26 +186,38 @@ int EndScriptThread(int slot) {
   ScriptContext* caller = g_currentContext;
   const int caller_slot = caller ? static_cast<int>(caller->slot) : -1;
   if (slot == caller_slot) return 1;
-  ResumeFully(s->thread);
-  // The ending thread may be waiting for the builtin lock that the caller holds: release it
-  // for the whole wait. The wait also ends when the caller itself is being ended or every
-  // thread is stopping, so that two threads ending each other do not wait for ever.
+  // While its thread is being ended the slot belongs to its ender, which waits on the
+  // handle it takes here and closes only that one: a thread started meanwhile cannot take
+  // the slot, nor can the reaper close the handle under the ender's wait. A second ender
+  // of the same slot waits for the first one instead.
+  const bool owner = !s->ending;
+  HANDLE thread = s->thread;
+  if (owner) {
+    s->ending = 1;
+    ResumeFully(thread);
+  }
+  // The ending thread may be waiting for the lock that the caller holds: release it for the
+  // whole wait. The wait also ends when the caller itself is being ended or every thread is
+  // stopping, so that two threads ending each other do not wait for ever.
   ThreadSlot* own = caller_slot >= 0 ? &g_scriptThreads[caller_slot] : nullptr;
   g_releaseCallerLock();
   bool ended = false;
   for (;;) {
-    if (WaitForSingleObject(s->thread, 1) == WAIT_OBJECT_0) {
+    if (owner ? WaitForSingleObject(thread, 1) == WAIT_OBJECT_0 : !s->ending) {
       ended = true;
       break;
     }
     if (g_stopScripts || (own && !own->run)) break;
+    if (!owner) Sleep(1);
     PumpMessages();
   }
   g_retakeCallerLock();
   g_currentContext = caller;  // other builtins ran meanwhile
-  if (ended && s->thread) {
-    CloseHandle(s->thread);
-    s->thread = nullptr;
+  if (owner) {
+    // A thread that has not ended yet keeps its handle in the slot for the reaper, and
+    // while everything stops, StopScriptThreads takes them all.
+    if (ended && TakeHandle(s, thread)) CloseThreadHandle(thread);
+    s->ending = 0;
   }
   return 1;
 }
@@ -241,16 +268,17 @@ void StopScriptThreads() {
   HANDLE handles[kScriptThreadSlots];
   int count = 0;
   for (ThreadSlot& s : g_scriptThreads) {
-    if (!s.thread) continue;
-    ResumeFully(s.thread);
-    handles[count++] = s.thread;
+    HANDLE thread = InterlockedExchangePointer(&s.thread, nullptr);
+    if (!thread) continue;
+    ResumeFully(thread);
+    handles[count++] = thread;
   }
   // A thread may be waiting in a request to the frame window: keep answering messages.
   for (bool all_ended = count == 0; !all_ended;) {
     PumpMessages();
     all_ended = WaitForMultipleObjects(count, handles, TRUE, 1) != WAIT_TIMEOUT;
   }
-  for (int i = 0; i < count; ++i) CloseHandle(handles[i]);
+  for (int i = 0; i < count; ++i) CloseThreadHandle(handles[i]);
   std::memset(g_scriptThreads, 0, sizeof g_scriptThreads);
   g_stopScripts = 0;
 }

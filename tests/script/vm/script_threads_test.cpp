@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "host/frame_window.h"
@@ -175,6 +177,132 @@ TEST_F(ScriptThreads, EndingABusyThreadDoesNotDeadlock) {
   EXPECT_EQ(g_scriptThreads[1].thread, nullptr);
 }
 
+// Every thread handle that the table opens and closes. Each must be closed exactly once: a
+// close of a handle that is not open, or an open of one that is, is a fault.
+struct HandleLedger {
+  std::mutex lock;
+  std::map<HANDLE, bool> open;
+  int opened = 0, closed = 0, faults = 0;
+  void Trace(HANDLE thread, bool opening) {
+    std::lock_guard<std::mutex> hold(lock);
+    bool& is_open = open[thread];
+    if (is_open == opening) ++faults;
+    is_open = opening;
+    ++(opening ? opened : closed);
+  }
+  int StillOpen() {
+    std::lock_guard<std::mutex> hold(lock);
+    int n = 0;
+    for (const auto& entry : open) n += entry.second;
+    return n;
+  }
+};
+HandleLedger* g_ledger;
+
+class ThreadHandles : public ScriptThreads {
+ protected:
+  void SetUp() override {
+    g_ledger = &ledger_;
+    g_traceThreadHandle = [](HANDLE thread, bool opened) { g_ledger->Trace(thread, opened); };
+    ScriptThreads::SetUp();
+  }
+  void TearDown() override {
+    ScriptThreads::TearDown();
+    g_traceThreadHandle = nullptr;
+    g_ledger = nullptr;
+  }
+  // Stops every thread and checks that each handle was closed once.
+  void ExpectEveryHandleClosedOnce() {
+    StopScriptThreads();
+    EXPECT_EQ(ledger_.faults, 0);
+    EXPECT_EQ(ledger_.StillOpen(), 0);
+    EXPECT_EQ(ledger_.opened, ledger_.closed);
+  }
+  HandleLedger ledger_;
+};
+
+TEST_F(ThreadHandles, EndingAThreadWhileAnotherKeepsStartingThreadsReturns) {
+  // While main waits in thd_end(1) for the endless thread, the spawner's thd_begin keeps
+  // reaping ended threads and filling free slots with threads that never end.
+  Start(R"(
+    main: ENTER 0
+      PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM endless; CALL thd_begin; ADD_IMM r7, 16
+      STORE_32_ABS r0, data+8
+      PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM spawner; CALL thd_begin; ADD_IMM r7, 16
+      MOV_IMM r1, 100
+    wait: PUSH_IMM 0; CALL sleep; ADD_IMM r7, 4; SUB_IMM r1, 1; JNE wait
+      LOAD_32_ABS r0, data+8; PUSH r0; CALL thd_end; ADD_IMM r7, 4
+      STORE_32_ABS r0, data+4
+      MOV_IMM r1, 1; STORE_32_ABS r1, data
+    idle: PUSH_IMM 1; CALL sleep; ADD_IMM r7, 4; JMP idle
+    endless: ENTER 0
+    forever: JMP forever
+    spawner: ENTER 0
+    again: PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM sleeper; CALL thd_begin; ADD_IMM r7, 16
+      JMP again
+    sleeper: ENTER 0
+    nap: PUSH_IMM 1000; CALL sleep; ADD_IMM r7, 4; JMP nap
+  )");
+  ASSERT_TRUE(WaitFor([&] { return Data(0) == 1; }, 5000)) << "thd_end(1) did not return";
+  EXPECT_EQ(Data(8), 1u);
+  EXPECT_EQ(Data(4), 1u);
+  ExpectEveryHandleClosedOnce();
+}
+
+TEST_F(ThreadHandles, EveryHandleIsClosedOnceUnderManySpawnersAndEnders) {
+  Start(R"(
+    main: ENTER 0
+      PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM spawner; CALL thd_begin; ADD_IMM r7, 16
+      PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM spawner; CALL thd_begin; ADD_IMM r7, 16
+      PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM spawner; CALL thd_begin; ADD_IMM r7, 16
+      MOV_IMM r1, 40
+    round: PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM endless; CALL thd_begin; ADD_IMM r7, 16
+      CMP_IMM r0, 0; JL round
+      PUSH r0; CALL thd_end; ADD_IMM r7, 4
+      LOAD_32_ABS r2, data+4; ADD r0, r2; STORE_32_ABS r2, data+4
+      SUB_IMM r1, 1; JNE round
+      MOV_IMM r1, 1; STORE_32_ABS r1, data
+    idle: PUSH_IMM 1; CALL sleep; ADD_IMM r7, 4; JMP idle
+    endless: ENTER 0
+    forever: JMP forever
+    spawner: ENTER 0
+    again: PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM 0; PUSH_IMM quick; CALL thd_begin; ADD_IMM r7, 16
+      PUSH_IMM 1; CALL sleep; ADD_IMM r7, 4; JMP again
+    quick: ENTER 0; LEAVE 0; RET
+  )");
+  ASSERT_TRUE(WaitFor([&] { return Data(0) == 1; }, 10000)) << "the rounds of thd_end did not finish";
+  EXPECT_EQ(Data(4), 40u);
+  EXPECT_GT(ledger_.opened, 100);
+  ExpectEveryHandleClosedOnce();
+}
+
+TEST_F(ThreadHandles, TwoThreadsEndingEachOtherBothEnd) {
+  // Started suspended so that each knows the other's slot before it runs. Whichever order
+  // the two calls take, neither waits for ever.
+  Start(R"(
+    main: ENTER 0
+      PUSH_IMM 0; PUSH_IMM 1; PUSH_IMM 0; PUSH_IMM a; CALL thd_begin; ADD_IMM r7, 16
+      STORE_32_ABS r0, data+4
+      PUSH_IMM 0; PUSH_IMM 1; PUSH_IMM 0; PUSH_IMM b; CALL thd_begin; ADD_IMM r7, 16
+      STORE_32_ABS r0, data+8
+      LOAD_32_ABS r0, data+4; PUSH r0; CALL thd_resume; ADD_IMM r7, 4
+      LOAD_32_ABS r0, data+8; PUSH r0; CALL thd_resume; ADD_IMM r7, 4
+      MOV_IMM r1, 1; STORE_32_ABS r1, data
+    idle: PUSH_IMM 1; CALL sleep; ADD_IMM r7, 4; JMP idle
+    a: ENTER 0
+      LOAD_32_ABS r0, data+8; PUSH r0; CALL thd_end; ADD_IMM r7, 4
+      LEAVE 0; RET
+    b: ENTER 0
+      LOAD_32_ABS r0, data+4; PUSH r0; CALL thd_end; ADD_IMM r7, 4
+      LEAVE 0; RET
+  )");
+  ASSERT_TRUE(WaitFor([&] { return Data(0) == 1; }));
+  EXPECT_EQ(Data(4), 1u);
+  EXPECT_EQ(Data(8), 2u);
+  ASSERT_TRUE(WaitFor([] { return g_scriptThreadCount == 1; })) << "a thread did not end";
+  ExpectEveryHandleClosedOnce();
+}
+
 TEST_F(ScriptThreads, AThreadEndingItselfStopsAfterTheCall) {
   Start(R"(
     main: ENTER 0
@@ -253,9 +381,23 @@ TEST_F(ScriptThreads, ARuntimeErrorStopsEveryThreadAndLeavesTheGameOpen) {
   EXPECT_EQ(g_confirmation, 1);  // no close was asked for
 }
 
+volatile bool g_closeAsked;
+LRESULT CALLBACK CloseRecorder(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != WM_CLOSE) return DefWindowProcA(window, message, wparam, lparam);
+  g_closeAsked = true;
+  return 0;
+}
+
 TEST_F(ScriptThreads, ExitStopsTheThreadsAndClosesWithoutAsking) {
-  // A window in the frame's place receives the close request.
-  HWND frame = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  // A window in the frame's place receives the close request (WaitFor dispatches it).
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = CloseRecorder;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ExitTestFrame";
+  RegisterClassA(&wc);
+  g_closeAsked = false;
+  HWND frame = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               wc.hInstance, nullptr);
   HWND saved = g_frameWindow;
   g_frameWindow = frame;
   g_confirmation = 1;
@@ -268,8 +410,7 @@ TEST_F(ScriptThreads, ExitStopsTheThreadsAndClosesWithoutAsking) {
     worker: ENTER 0
     loop: PUSH_IMM 0; CALL sleep; ADD_IMM r7, 4; JMP loop
   )");
-  MSG msg = {};
-  ASSERT_TRUE(WaitFor([&] { return PeekMessageA(&msg, frame, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0; }));
+  ASSERT_TRUE(WaitFor([] { return g_closeAsked; }));
   EXPECT_EQ(g_confirmation, 0);
   EXPECT_TRUE(WaitFor([] { return g_scriptThreadCount == 0; }));
   g_frameWindow = saved;
