@@ -6,17 +6,24 @@ namespace compiler {
 
 namespace {
 
-// The labels of the innermost loop or switch (0 when there is none), and of the innermost
-// switch its value's register, its default label and its open comparison label.
-struct Targets {
+// The labels that break and continue jump to: of the innermost loop or switch (0 when there
+// is none). A switch sets only the break label.
+struct JumpTargets {
   int32_t breakLabel;
   int32_t continueLabel;
+};
+JumpTargets g_targets;
+
+// The innermost switch: its value's register, its default label and its open comparison
+// label. It holds for the switch's whole statement, so that a case or default inside a
+// loop, if or block of that statement still belongs to it; only a nested switch has its own.
+struct SwitchState {
   bool inSwitch;
   int switchRegister;
   int32_t defaultLabel;
   int32_t nextLabel;
 };
-Targets g_targets;
+SwitchState g_switch;
 
 bool g_pendingReturn;  // a return whose jump to the epilogue is not emitted yet
 int32_t g_function;    // the serial number of the function being compiled
@@ -74,7 +81,7 @@ void ParseIf() {
 
 void ParseWhile() {
   NextToken();
-  const Targets saved = g_targets;
+  const JumpTargets saved = g_targets;
   g_targets.breakLabel = NewLabel();
   g_targets.continueLabel = NewLabelHere();
   ExpectToken(TOKEN_LPAREN);
@@ -97,7 +104,7 @@ void ParseWhile() {
 
 void ParseDo() {
   NextToken();
-  const Targets saved = g_targets;
+  const JumpTargets saved = g_targets;
   g_targets.breakLabel = NewLabel();
   g_targets.continueLabel = NewLabel();
   const int32_t top_label = NewLabelHere();
@@ -112,7 +119,7 @@ void ParseDo() {
 
 void ParseFor() {
   NextToken();
-  const Targets saved = g_targets;
+  const JumpTargets saved = g_targets;
   g_targets.breakLabel = NewLabel();
   ExpectToken(TOKEN_LPAREN);
   const int32_t top = g_poolTop;
@@ -146,16 +153,17 @@ void ParseFor() {
 
 void ParseSwitch() {
   NextToken();
-  const Targets saved = g_targets;
+  const JumpTargets saved = g_targets;
+  const SwitchState saved_switch = g_switch;
   g_targets.breakLabel = NewLabel();
-  g_targets.inSwitch = true;
-  g_targets.defaultLabel = 0;
-  g_targets.nextLabel = 0;
+  g_switch.inSwitch = true;
+  g_switch.defaultLabel = 0;
+  g_switch.nextLabel = 0;
   ExpectToken(TOKEN_LPAREN);
   const int32_t top = g_poolTop;
   EmitExprStatement(ParseExpression());
   g_poolTop = top;
-  g_targets.switchRegister = g_resultRegister;
+  g_switch.switchRegister = g_resultRegister;
   ExpectToken(TOKEN_RPAREN);
   g_reachable = false;
   if (g_token == TOKEN_LBRACE) {
@@ -163,8 +171,8 @@ void ParseSwitch() {
     // Code before the first case label must not run over the switch value: the head then
     // jumps to the first comparison, as it does before a leading default.
     if (g_token != TOKEN_CASE && g_token != TOKEN_DEFAULT && g_token != TOKEN_RBRACE) {
-      g_targets.nextLabel = NewLabel();
-      EmitJump(g_targets.nextLabel);
+      g_switch.nextLabel = NewLabel();
+      EmitJump(g_switch.nextLabel);
     }
     while (g_token != TOKEN_RBRACE) ParseStatement();
     NextToken();
@@ -172,22 +180,23 @@ void ParseSwitch() {
     ParseStatement();
   }
   FlushPendingReturn();
-  if (g_targets.defaultLabel) {
-    EmitSwitchEnd(g_targets.nextLabel, g_targets.defaultLabel);
-  } else if (g_targets.nextLabel) {
-    DefineLabel(g_targets.nextLabel);
+  if (g_switch.defaultLabel) {
+    EmitSwitchEnd(g_switch.nextLabel, g_switch.defaultLabel);
+  } else if (g_switch.nextLabel) {
+    DefineLabel(g_switch.nextLabel);
   }
   DefineLabel(g_targets.breakLabel);
   g_targets = saved;
+  g_switch = saved_switch;
 }
 
 void ParseCase() {
-  if (!g_targets.inSwitch) CompileError(ERR_SYNTAX);
+  if (!g_switch.inSwitch) CompileError(ERR_SYNTAX);
   const int32_t body = NewLabel();
   if (g_reachable) EmitJump(body);  // the case before falls through over the comparisons
-  if (g_targets.nextLabel) {
-    DefineLabel(g_targets.nextLabel);
-    g_targets.nextLabel = 0;
+  if (g_switch.nextLabel) {
+    DefineLabel(g_switch.nextLabel);
+    g_switch.nextLabel = 0;
   }
   for (;;) {
     NextToken();
@@ -195,13 +204,13 @@ void ParseCase() {
     const int32_t value = ParseConstantExpr();
     g_poolTop = top;
     ExpectToken(TOKEN_COLON);
-    EmitCompareImm(g_targets.switchRegister, value);
+    EmitCompareImm(g_switch.switchRegister, value);
     if (g_token == TOKEN_CASE) {
       EmitCondJump(body, false);
       continue;
     }
-    g_targets.nextLabel = NewLabel();
-    EmitCondJump(g_targets.nextLabel, true);
+    g_switch.nextLabel = NewLabel();
+    EmitCondJump(g_switch.nextLabel, true);
     break;
   }
   DefineLabel(body);
@@ -209,15 +218,15 @@ void ParseCase() {
 }
 
 void ParseDefault() {
-  if (!g_targets.inSwitch || g_targets.defaultLabel) CompileError(ERR_SYNTAX);
+  if (!g_switch.inSwitch || g_switch.defaultLabel) CompileError(ERR_SYNTAX);
   NextToken();
   ExpectToken(TOKEN_COLON);
-  if (!g_targets.nextLabel) {
+  if (!g_switch.nextLabel) {
     // No comparison before: the switch head goes on to the first case.
-    g_targets.nextLabel = NewLabel();
-    EmitJump(g_targets.nextLabel);
+    g_switch.nextLabel = NewLabel();
+    EmitJump(g_switch.nextLabel);
   }
-  g_targets.defaultLabel = NewLabelHere();
+  g_switch.defaultLabel = NewLabelHere();
   ParseStatement();
 }
 
@@ -282,7 +291,8 @@ bool StartsDeclaration() {
 }  // namespace
 
 void ResetStatements() {
-  g_targets = Targets{};
+  g_targets = JumpTargets{};
+  g_switch = SwitchState{};
   g_pendingReturn = false;
   g_function = 0;
   g_statementDepth = 0;
