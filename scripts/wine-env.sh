@@ -51,6 +51,14 @@ ALSA
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 \
       && touch "$WINEPREFIX/.unmanaged"
   fi
+  # My Documents is a folder of the build tree (Wine links it to the home folder), so that
+  # the tests of the settings chain and of configure never write into the user's home.
+  mkdir -p "$build/documents"
+  if [ ! -f "$WINEPREFIX/.documents" ]; then
+    wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+      /v Personal /t REG_EXPAND_SZ /d "Z:${build//\//\\}\\documents" /f </dev/null >/dev/null 2>&1 \
+      && touch "$WINEPREFIX/.documents"
+  fi
   # Start Wine's own long-lived services (services.exe, winedevice, explorer) now, with
   # their output in a log: started by the first test instead, they would inherit that
   # test's output pipe and keep CTest waiting for it to close.
