@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "configure/href_text.h"
+#include "configure/layer/controls.h"
 #include "configure/layer/dialog.h"
 #include "configure/layer/dib_image.h"
 #include "configure/layer/gdi_objects.h"

@@ -3,6 +3,7 @@
 // address in the user's browser.
 #pragma once
 
+#include "configure/layer/controls.h"
 #include "configure/layer/gdi_objects.h"
 #include "configure/layer/text_string.h"
 #include "configure/layer/window.h"
