@@ -84,7 +84,7 @@ std::string KindName(const std::string& kind) {
   return upper;
 }
 
-TEST_F(ToolResources, SettingsDialogHasItsSeventeenControls) {
+TEST_F(ToolResources, SettingsDialogHasItsControlsInTabOrder) {
   const std::string bytes = Resource(102, reinterpret_cast<const char*>(RT_DIALOG));
   ASSERT_FALSE(bytes.empty());
   TemplateReader r(bytes);
