@@ -1,8 +1,9 @@
-// What the settings dialog does under the real pointer of the test display: the help text
-// of the control under it, and the link label's hover colour and click.
+// What the settings dialog shows on the test display under its real pointer: the help text
+// of the control under it, the link label's hover colour and click, and the bitmap sample.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "tests/configure/tool_driver.h"
 
@@ -105,3 +106,77 @@ TEST(Pointer, LinkTurnsRedWhileThePointerIsOverItAndItsClickOpensTheAddress) {
   EXPECT_EQ(Count(pixels, kRed), 0);
 }
 }  // namespace
+
+namespace {
+// The sample bitmap of the program's resources: 24-bit pixels, rows from the top, as
+// 0x00RRGGBB.
+std::vector<COLORREF> SampleBitmap(int* width, int* height) {
+  std::vector<COLORREF> pixels;
+  HMODULE module = LoadLibraryExA((BinDir() + "\\configure.exe").c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE);
+  HRSRC found = module ? FindResourceA(module, MAKEINTRESOURCEA(140), reinterpret_cast<const char*>(RT_BITMAP)) : nullptr;
+  if (found) {
+    const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(module, found)));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, data, sizeof header);
+    *width = header.biWidth;
+    *height = header.biHeight;
+    const int stride = (*width * 3 + 3) & ~3;
+    for (int y = 0; y < *height; ++y) {
+      const uint8_t* row = data + header.biSize + static_cast<size_t>(*height - 1 - y) * stride;
+      for (int x = 0; x < *width; ++x)
+        pixels.push_back(row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x]);
+    }
+  }
+  if (module) FreeLibrary(module);
+  return pixels;
+}
+}  // namespace
+
+// The bitmap sample on the screen is the sample bitmap with each channel c turned into
+// (255 - c) x face / 255, face being the dialog's face colour: dark characters on the
+// dialog's background.
+TEST(Screen, BitmapSampleShowsDarkCharactersOnTheFaceColour) {
+  int width = 0, height = 0;
+  const std::vector<COLORREF> bitmap = SampleBitmap(&width, &height);
+  ASSERT_EQ(bitmap.size(), 144u * 24u);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const int face_rgb[3] = {GetRValue(face), GetGValue(face), GetBValue(face)};
+  std::vector<COLORREF> want;
+  for (COLORREF p : bitmap) {
+    COLORREF q = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+      const int c = (p >> (16 - 8 * channel)) & 0xFF;
+      q |= static_cast<COLORREF>((255 - c) * face_rgb[channel] / 255) << (16 - 8 * channel);
+    }
+    want.push_back(q);
+  }
+
+  PointerRun run("Bitmap");
+  HWND dialog = run.dialog();
+  ASSERT_NE(dialog, nullptr);
+  HWND sample = GetDlgItem(dialog, 1015);
+  ASSERT_TRUE(IsWindowVisible(sample));
+  RECT rect;
+  GetWindowRect(sample, &rect);
+  const int cw = rect.right - rect.left, ch = rect.bottom - rect.top;
+  const std::vector<COLORREF> screen = ScreenPixels(sample);
+  ASSERT_EQ(screen.size(), static_cast<size_t>(cw) * ch);
+  // Centred in the control, which may crop it; a pixel of rounding either way.
+  bool matched = false;
+  for (int dy = -1; dy <= 1 && !matched; ++dy)
+    for (int dx = -1; dx <= 1 && !matched; ++dx) {
+      const int ox = (cw - width) / 2 + dx, oy = (ch - height) / 2 + dy;
+      int same = 0, compared = 0;
+      for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+          const int bx = x - ox, by = y - oy;
+          if (bx < 0 || by < 0 || bx >= width || by >= height) continue;
+          ++compared;
+          same += screen[static_cast<size_t>(y) * cw + x] == want[static_cast<size_t>(by) * width + bx];
+        }
+      matched = compared > width * height / 2 && same == compared;
+    }
+  EXPECT_TRUE(matched) << "control " << cw << " x " << ch;
+  EXPECT_GT(std::count(screen.begin(), screen.end(), 0u), 50);
+}
