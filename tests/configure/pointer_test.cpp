@@ -178,5 +178,59 @@ TEST(Screen, BitmapSampleShowsDarkCharactersOnTheFaceColour) {
       matched = compared > width * height / 2 && same == compared;
     }
   EXPECT_TRUE(matched) << "control " << cw << " x " << ch;
-  EXPECT_GT(std::count(screen.begin(), screen.end(), 0u), 50);
+  EXPECT_GT(static_cast<int>(std::count(screen.begin(), screen.end(), 0u)), 50);
+}
+
+namespace {
+// The ink of a text on the dialog's face colour: the pixels well darker than the face, and
+// the rows they span.
+struct Ink {
+  int pixels = 0, top = -1, bottom = -1;
+};
+
+Ink InkOf(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  const int width = rect.right - rect.left;
+  const std::vector<COLORREF> screen = ScreenPixels(window);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const int face_sum = GetRValue(face) + GetGValue(face) + GetBValue(face);
+  Ink ink;
+  for (size_t i = 0; i < screen.size(); ++i) {
+    const COLORREF p = screen[i];
+    const int sum = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+    if (sum > face_sum / 2) continue;
+    const int y = static_cast<int>(i) / width;
+    ++ink.pixels;
+    if (ink.top < 0) ink.top = y;
+    ink.bottom = y + 1;
+  }
+  return ink;
+}
+}  // namespace
+
+// A chosen face shows in the text sample at 25 pixels, and Bold thickens it.
+TEST(Screen, TextSampleShowsTheChosenFaceAtTwentyFivePixelsBoldAsTheBoxSays) {
+  PointerRun run("TextSample");
+  HWND dialog = run.dialog();
+  ASSERT_NE(dialog, nullptr);
+  const std::vector<std::string> faces = ComboEntries(GetDlgItem(dialog, 1009));
+  const int face = static_cast<int>(std::find(faces.begin(), faces.end(), "IPAゴシック") - faces.begin());
+  ASSERT_LT(face, static_cast<int>(faces.size()));
+  ASSERT_EQ(CheckState(dialog, 1010), 1);
+  SelectEntry(dialog, 1009, face);
+  HWND sample = GetDlgItem(dialog, 1011);
+  ASSERT_TRUE(IsWindowVisible(sample));
+  Sleep(200);
+  const Ink bold = InkOf(sample);
+  Click(dialog, 1010);
+  Sleep(200);
+  const Ink normal = InkOf(sample);
+  // The full-width characters of a 25-pixel face reach from near its top to near its
+  // bottom; the dialog's own 9-point face would be half as tall.
+  for (const Ink& ink : {bold, normal}) {
+    EXPECT_GE(ink.bottom - ink.top, 19);
+    EXPECT_LE(ink.bottom - ink.top, 25);
+  }
+  EXPECT_GT(bold.pixels, normal.pixels * 6 / 5) << bold.pixels << " " << normal.pixels;
 }
