@@ -11,8 +11,6 @@
 #include "script/builtins/builtin.h"
 #include "script/builtins/gui_requests.h"
 
-int32_t g_colorMapping;
-
 const char* const SystemVariableNames[SYSTEM_VARIABLE_COUNT] = {
 #define SYSTEM_VARIABLE_NAME(name) #name,
     SYSTEM_VARIABLE_LIST(SYSTEM_VARIABLE_NAME)

@@ -3,10 +3,9 @@
 
 #include <cstdint>
 
-// Nonzero: blits between two 8-bit planes blend the palette colours and map the result
-// back through the inverse palette; 0: they work on the index bytes. 0 at start, written
-// only by setsystem.
-extern int32_t g_colorMapping;
+// g_colorMapping (color_mapping) belongs to the blits that read it: written only by
+// setsystem.
+#include "graphics/blend/blend_mode.h"
 
 // The names of the system variables, in key order; compared without regard to case.
 #define SYSTEM_VARIABLE_LIST(X) \
