@@ -1,0 +1,92 @@
+// The frame every blit kernel is made of, for any sampler: a cell is a rule of
+// blend_rules.h over a source and a destination format of pixel_formats.h with a few
+// descriptor flags, and gives
+//   Cell::Prepare(record, palettes)  the per-call constants (BlitContext), computed before
+//                                    the rows fork;
+//   Cell::Apply(d, s, context)       one destination pixel from one source pixel.
+// A sampler family's row template (stretch_kernels.h: nearest, with offset tables; the
+// rotating families add their own) owns the rows, the row step and the parallel loop and
+// calls Apply per pixel; nothing in Apply tests the mode or the pixel width.
+//
+// Cells whose two planes are 8-bit and which follow color_mapping name IndexPair as both
+// formats: the family's entry then picks, once per call, IndexNumber8 (the index bytes as
+// numbers) or IndexColor8 (palette colours and the inverse palette).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/blend/blend_mode.h"
+#include "graphics/blend/blend_rules.h"
+#include "graphics/blend/pixel_formats.h"
+#include "graphics/blend/tables.h"
+
+// Descriptor flags of a cell.
+enum CellFlag : uint32_t {
+  CELL_KEY_SOURCE = 1,       // skip source pixels equal to the key
+  CELL_KEY_DEST = 2,         // write only where the destination equals the key
+  CELL_KEY_IGNORES_BIT15 = 4,  // a 16-bit source is compared without its bit 15
+  CELL_RAW = 8,              // the source bytes copied unchanged (same widths, full weight)
+  CELL_ALPHA = 16,           // the alpha channel is written too
+  CELL_ALPHA_ONLY = 32,      // only the alpha channel (the top byte) is written
+  CELL_KEEP_BIT15 = 64,      // a 16-bit destination keeps its bit 15
+  CELL_WIDE_MASK = 128,      // BLEND_CHANNEL's mask from sub & 15 (alpha bit) not sub & 7
+};
+
+// The marker format of the cells that follow color_mapping (see above).
+struct IndexPair {
+  static constexpr int kBytes = 1;
+};
+
+template <class Rule, class Src, class Dst, uint32_t Flags>
+struct Cell {
+  static constexpr uint32_t kWrite = (Flags & CELL_ALPHA_ONLY) ? WRITE_ALPHA
+                                     : (Flags & CELL_ALPHA)    ? (WRITE_COLOR | WRITE_ALPHA)
+                                                               : WRITE_COLOR;
+  static_assert(!(Flags & CELL_RAW) || Src::kBytes == Dst::kBytes, "raw copies keep widths");
+
+  static BlitContext Prepare(const BlendParams& b, const RgbQuad* dst_palette,
+                             const RgbQuad* src_palette) {
+    BlitContext c{};
+    c.dst_palette = dst_palette;
+    c.src_palette = src_palette;
+    c.rgb555 = g_rgb555ToRgb;
+    c.inverse = g_inversePalette;
+    c.saturation = g_saturationTable;
+    c.multiply = g_multiplyTable;
+    c.weight = AlphaWeight(Rule::kWeight == WEIGHT_LEVEL ? b.level : b.alpha);
+    if constexpr ((Flags & (CELL_KEY_SOURCE | CELL_KEY_DEST)) != 0)
+      c.key = ConvertBlendKey(b.key, (Flags & CELL_KEY_DEST) ? Dst::kBytes : Src::kBytes);
+    if constexpr (Rule::kUsesColor) {
+      if constexpr (Dst::kIndexNumbers) {
+        const uint8_t index = static_cast<uint8_t>(ConvertBlendColorIndex(b.color));
+        c.color = {{index, index, index, 255}};
+      } else {
+        c.color = pixel::FromWord(ConvertBlendColor(b.color) | 0xFF000000u);
+      }
+    }
+    if constexpr (Rule::kUsesMask)
+      c.mask = pixel::FromWord(g_channelMask32[b.sub & ((Flags & CELL_WIDE_MASK) ? 15 : 7)]);
+    return c;
+  }
+
+  static void Apply(uint8_t* d, const uint8_t* s, const BlitContext& c) {
+    if constexpr ((Flags & CELL_KEY_SOURCE) != 0)
+      if (Src::KeyValue(s, (Flags & CELL_KEY_IGNORES_BIT15) != 0) == c.key) return;
+    if constexpr ((Flags & CELL_KEY_DEST) != 0)
+      if (Dst::KeyValue(d, false) != c.key) return;
+    if constexpr ((Flags & CELL_RAW) != 0) {
+      std::memcpy(d, s, Src::kBytes);
+      return;
+    } else {
+    const Channels sv = Src::Load(s, c.src_palette, c);
+    const Channels dv = Rule::kReadsDest ? Dst::Load(d, c.dst_palette, c) : Channels{};
+    const uint32_t w = Rule::Weight(sv, dv, c);
+    if constexpr (Rule::kPixelWeight)
+      if (w == 0) return;
+    Channels out;
+    for (int i = 0; i < 4; ++i) out.c[i] = Rule::Channel(i, dv.c[i], sv.c[i], w, c);
+    Dst::template Store<kWrite, (Flags & CELL_KEEP_BIT15) != 0>(d, out, c);
+    }
+  }
+};

@@ -1,0 +1,136 @@
+// Every kernel cell against the plain reference: every mode (also those the normaliser
+// refuses or whose rows are empty) in every cell, with color_mapping 0 and 1 and the four
+// mirror cases, over random odd-sized planes, scales, clips, source rectangles reaching
+// out of the bounds and attached planes. Each case is one seed; a failure names the seed,
+// the mode, the cell and the first differing pixel, and BLIT_SEED=n replays one seed.
+// The same bytes must come out with MultiThreading on and off.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "graphics/blend/stretch_blit.h"
+#include "tests/graphics/blend/blit_test_support.h"
+#include "tests/graphics/blend/crc32.h"
+#include "tests/graphics/blend/stretch_reference.h"
+
+namespace {
+
+struct BlitCase {
+  uint32_t seed;
+  uint32_t mode;
+  int sb, db;
+  bool color_mapping;
+  int mirror;  // bit 0: horizontal, bit 1: vertical
+};
+
+std::string Describe(const BlitCase& c) {
+  return "seed " + std::to_string(c.seed) + ", " + BlendModeName(c.mode) + " (" +
+         std::to_string(c.mode) + "), cell " + std::to_string(c.sb) + "->" +
+         std::to_string(c.db) + ", color_mapping " + std::to_string(c.color_mapping) +
+         ", mirror " + std::to_string(c.mirror);
+}
+
+// A key that some pixels of p match: a colour value made from one of its pixels.
+uint32_t KeyFrom(TestRng& rng, const Plane* p) {
+  const int bytes = GetPlaneBitCount(p) / 8;
+  const uint8_t* px = GetPlanePixelAddress(p, rng.Range(0, GetPlaneWidth(p) - 1),
+                                           rng.Range(0, GetPlaneHeight(p) - 1));
+  switch (bytes) {
+    case 1: return COLOR_INDEX_FLAG | px[0];
+    case 2: return g_rgb555ToRgb[(px[0] | px[1] << 8) & 0x7fff];
+    default: return static_cast<uint32_t>(px[0]) | px[1] << 8 | px[2] << 16;
+  }
+}
+
+// An axis of a rectangle: a start in [-3, size + 2] and an extent, reversed when asked.
+void RandomSpan(TestRng& rng, int32_t size, int32_t extent, bool reversed, int32_t* a,
+                int32_t* b) {
+  const int32_t start = rng.Range(-3, size + 2);
+  *a = reversed ? start + extent : start;
+  *b = reversed ? start : start + extent;
+}
+
+// Runs one case: the blit and the reference on copies of one destination; with
+// MultiThreading off and on.
+void RunCase(const BlitCase& c) {
+  SCOPED_TRACE(Describe(c));
+  TestRng rng(c.seed);
+  g_colorMapping = c.color_mapping;
+  const int32_t sw = rng.Range(1, 13), sh = rng.Range(1, 13);
+  const int32_t dw = rng.Range(1, 13), dh = rng.Range(1, 13);
+  Plane* src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  Plane* dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  Plane* attached = rng.OneIn(4) ? MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1) : nullptr;
+  ASSERT_TRUE(src && dst);
+  if (rng.OneIn(3)) {
+    const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2), rng.Range(0, dh + 2)};
+    SetPlaneClip(dst, &clip);
+  }
+  BlendParams b = {static_cast<uint8_t>(c.mode), rng.BiasedByte(), rng.BiasedByte(),
+                   rng.BiasedByte(), 0, 0};
+  b.key = rng.OneIn(2) ? KeyFrom(rng, c.mode == BLEND_DEST_KEY ? dst : src) : rng.Next() & 0x01ffffff;
+  b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
+  // Extents: equal (the gcopy path), scaled up or down.
+  const int32_t s_w = rng.Range(1, sw + 2), s_h = rng.Range(1, sh + 2);
+  const int32_t d_w = rng.OneIn(3) ? s_w : rng.Range(1, 2 * dw + 3);
+  const int32_t d_h = rng.OneIn(3) ? s_h : rng.Range(1, 2 * dh + 3);
+  const bool flip_dst_x = rng.OneIn(2), flip_dst_y = rng.OneIn(2);
+  Rect sr, dr;
+  RandomSpan(rng, sw, s_w, (c.mirror & 1) && !flip_dst_x, &sr.left, &sr.right);
+  RandomSpan(rng, sh, s_h, (c.mirror & 2) && !flip_dst_y, &sr.top, &sr.bottom);
+  RandomSpan(rng, dw, d_w, (c.mirror & 1) && flip_dst_x, &dr.left, &dr.right);
+  RandomSpan(rng, dh, d_h, (c.mirror & 2) && flip_dst_y, &dr.top, &dr.bottom);
+
+  Plane* expected = ClonePlane(dst);
+  Plane* threaded = ClonePlane(dst);
+  g_multiThreading = 0;
+  const int result = StretchBlitPlane(dst, &dr, src, &sr, attached, &b);
+  const int reference = ReferenceStretchBlit(expected, &dr, src, &sr, attached, &b);
+  EXPECT_EQ(result, reference);
+  const std::string diff = DiffPlanes(dst, expected);
+  EXPECT_EQ(diff, "") << "crc " << std::hex
+                      << Crc32(dst->bits, static_cast<size_t>(dst->stride) * dh) << " / "
+                      << Crc32(expected->bits, static_cast<size_t>(dst->stride) * dh);
+  g_multiThreading = 1;
+  EXPECT_EQ(StretchBlitPlane(threaded, &dr, src, &sr, attached, &b), result);
+  EXPECT_EQ(DiffPlanes(threaded, dst), "") << "MultiThreading changed the result";
+  for (Plane* p : {src, dst, attached, expected, threaded}) DeletePlane(p);
+}
+
+class StretchKernels : public testing::Test {
+ protected:
+  void SetUp() override { PrepareBlitTables(17); }
+  void TearDown() override {
+    g_colorMapping = 0;
+    g_multiThreading = 0;
+  }
+};
+
+TEST_F(StretchKernels, EveryModeAndCellMatchesTheReference) {
+  const char* replay = std::getenv("BLIT_SEED");
+  uint32_t seed = 1;
+  for (uint32_t mode = 0; mode <= 38; ++mode)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db)
+        for (int cm = 0; cm <= 1; ++cm)
+          for (int mirror = 0; mirror < 4; ++mirror, ++seed) {
+            if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
+            RunCase({seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror});
+            if (HasFailure()) return;
+          }
+}
+
+// More seeds over the modes this code draws, each case chosen by its seed.
+TEST_F(StretchKernels, RandomCasesMatchTheReference) {
+  static const uint32_t kDrawn[] = {0, 1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+  for (uint32_t seed = 100000; seed < 103000; ++seed) {
+    TestRng pick(seed);
+    const BlitCase c = {seed, kDrawn[pick.Next() % 19], pick.Range(1, 4), pick.Range(1, 4),
+                        pick.OneIn(2), pick.Range(0, 3)};
+    RunCase(c);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
