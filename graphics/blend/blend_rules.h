@@ -5,10 +5,15 @@
 //   kUsesColor, kUsesMask  whether the kernel entry converts `color` / builds the mask;
 //   kPixelWeight        whether the weight is the pixel's own (0 then leaves the pixel);
 //   Weight(s, d, c)     the pixel's weight;
-//   Channel(i, d, s, w, c)  channel i (0 B, 1 G, 2 R, 3 A) of the pixel written.
+//   Channel(i, d, s, w, c)  channel i (0 B, 1 G, 2 R, 3 A) of the pixel written;
+//   kRun32, Run32(d, s, n, c)  optionally, the same rule on the bytes of a run of 32-bit
+//                       pixels read and written in order, several at a time: it does a
+//                       prefix of the run and returns its length (Channel does the rest).
 // Rules that weight every pixel alike derive from ConstantWeight. A kernel (blit_kernel.h)
 // applies the rule to the channels its cell writes.
 #pragma once
+
+#include <emmintrin.h>
 
 #include <cstdint>
 
@@ -19,6 +24,7 @@ enum RuleWeight { WEIGHT_NONE, WEIGHT_ALPHA, WEIGHT_LEVEL };
 
 struct ConstantWeight {
   static constexpr bool kPixelWeight = false;
+  static constexpr bool kRun32 = false;
   static constexpr bool kUsesColor = false;
   static constexpr bool kUsesMask = false;
   static uint32_t Weight(const Channels&, const Channels&, const BlitContext& c) {
@@ -92,20 +98,58 @@ struct CombineRule : ConstantWeight {
   }
 };
 
+// d + floor(s w / 256) (Add) or d - floor(s w / 256), saturated to 0..255, on every byte
+// of n 32-bit pixels, four at a time: the source bytes widened to 16 bits, multiplied by
+// w (at most 255 x 256, which fits), shifted back and added or subtracted with unsigned
+// saturation. Returns the pixels done, a multiple of 4.
+template <bool Add>
+int32_t SaturatingRun32(uint8_t* d, const uint8_t* s, int32_t n, uint32_t w) {
+  const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(w));
+  const __m128i zero = _mm_setzero_si128();
+  int32_t i = 0;
+  if (w == 256) {  // the full weight: the source bytes themselves
+    for (; i + 4 <= n; i += 4) {
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i),
+                       Add ? _mm_adds_epu8(dv, sv) : _mm_subs_epu8(dv, sv));
+    }
+    return i;
+  }
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+    const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, zero), weight), 8);
+    const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, zero), weight), 8);
+    const __m128i scaled = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i),
+                     Add ? _mm_adds_epu8(dv, scaled) : _mm_subs_epu8(dv, scaled));
+  }
+  return i;
+}
+
 // BLEND_ADD: out = g_saturationTable[d + floor(s w / 256)], w = AlphaWeight(alpha).
 struct AddRule : ConstantWeight {
   static constexpr bool kReadsDest = true;
   static constexpr RuleWeight kWeight = WEIGHT_ALPHA;
+  static constexpr bool kRun32 = true;
   static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t w, const BlitContext& c) {
     return c.saturation[static_cast<int32_t>(d + ((s * w) >> 8))];
+  }
+  static int32_t Run32(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
+    return SaturatingRun32<true>(d, s, n, c.weight);
   }
 };
 // BLEND_SUB: out = g_saturationTable[d - floor(s w / 256)].
 struct SubRule : ConstantWeight {
   static constexpr bool kReadsDest = true;
   static constexpr RuleWeight kWeight = WEIGHT_ALPHA;
+  static constexpr bool kRun32 = true;
   static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t w, const BlitContext& c) {
     return c.saturation[static_cast<int32_t>(d) - static_cast<int32_t>((s * w) >> 8)];
+  }
+  static int32_t Run32(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
+    return SaturatingRun32<false>(d, s, n, c.weight);
   }
 };
 
@@ -124,6 +168,7 @@ struct ChannelRule : ConstantWeight {
 // leaves the pixel.
 struct CoverageRule {
   static constexpr bool kPixelWeight = true;
+  static constexpr bool kRun32 = false;
   static constexpr bool kReadsDest = true;
   static constexpr RuleWeight kWeight = WEIGHT_ALPHA;
   static constexpr bool kUsesColor = true;

@@ -44,6 +44,15 @@ struct Cell {
                                      : (Flags & CELL_ALPHA)    ? (WRITE_COLOR | WRITE_ALPHA)
                                                                : WRITE_COLOR;
   static_assert(!(Flags & CELL_RAW) || Src::kBytes == Dst::kBytes, "raw copies keep widths");
+  static constexpr int kSrcBytes = Src::kBytes;
+  static constexpr int kDstBytes = Dst::kBytes;
+  // Whether a run of pixels read and written in order may go through ApplyRun: raw copies,
+  // and rules with a vector form between 32-bit pixels that write all four bytes.
+  static constexpr bool kRuns =
+      (Flags & (CELL_KEY_SOURCE | CELL_KEY_DEST)) == 0 &&
+      ((Flags & CELL_RAW) != 0 ||
+       (Rule::kRun32 && Src::kBytes == 4 && Dst::kBytes == 4 &&
+        kWrite == (WRITE_COLOR | WRITE_ALPHA)));
 
   static BlitContext Prepare(const BlendParams& b, const RgbQuad* dst_palette,
                              const RgbQuad* src_palette) {
@@ -68,6 +77,19 @@ struct Cell {
     if constexpr (Rule::kUsesMask)
       c.mask = pixel::FromWord(g_channelMask32[b.sub & ((Flags & CELL_WIDE_MASK) ? 15 : 7)]);
     return c;
+  }
+
+  // n pixels from d and s on, both in order: the same bytes as n calls of Apply.
+  static void ApplyRun(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
+    static_assert(kRuns, "the cell has no run form");
+    int32_t done = 0;
+    if constexpr ((Flags & CELL_RAW) != 0) {
+      std::memcpy(d, s, static_cast<size_t>(n) * Src::kBytes);
+      return;
+    } else {
+      done = Rule::Run32(d, s, n, c);
+    }
+    for (; done < n; ++done) Apply(d + done * Dst::kBytes, s + done * Src::kBytes, c);
   }
 
   static void Apply(uint8_t* d, const uint8_t* s, const BlitContext& c) {

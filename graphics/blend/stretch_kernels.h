@@ -39,17 +39,37 @@ extern const StretchBlitMaskedKernel (&g_stretchBlitMaskedKernels)[BLEND_MASKED_
 // StretchBlitPlane writes it just before the kernel call.
 extern const uint8_t* g_stretchBlendTable;
 
+// Areas of fewer pixels run on the calling thread even with MultiThreading on: forking the
+// team costs more than it saves there (bench/stretch_bench.sh: a frame of 500 sprites of
+// 32 x 32 ran at 0.6x on eight threads without it). The bytes are the same either way.
+constexpr int64_t kParallelMinPixels = 4096;
+
 // The rows of a nearest-sampled area, forked over the OpenMP team with a static schedule
-// when MultiThreading is on; rows never share a destination pixel.
+// when MultiThreading is on; rows never share a destination pixel. Where the samples of a
+// row are the source pixels in order and the row is written in order (step 1.0, not
+// mirrored), a cell with a run form does the whole row at once. columns[i] - i x bytes is
+// monotone in i, so it is 0 throughout when it is 0 at both ends.
 template <class C>
 void NearestRows(uint8_t* dst, int32_t pixel_step, int32_t row_step, const uint8_t* src,
                  const int32_t* columns, const int32_t* rows, int32_t width, int32_t height,
                  const BlitContext& context) {
-#pragma omp parallel for schedule(static) if (g_multiThreading)
+  if (width <= 0 || height <= 0) return;
+  bool runs = false;
+  if constexpr (C::kRuns)
+    runs = pixel_step == C::kDstBytes && columns[0] == 0 &&
+           columns[width - 1] == (width - 1) * C::kSrcBytes;
+  [[maybe_unused]] const bool team = g_multiThreading && int64_t{width} * height >= kParallelMinPixels;
+#pragma omp parallel for schedule(static) if (team)
   for (int32_t j = 0; j < height; ++j) {
     const BlitContext c = context;  // a local copy: no pixel store can alias it
     uint8_t* d = dst + j * row_step;
     const uint8_t* s = src + rows[j];
+    if constexpr (C::kRuns) {
+      if (runs) {
+        C::ApplyRun(d, s, width, c);
+        continue;
+      }
+    }
     for (int32_t i = 0; i < width; ++i, d += pixel_step) C::Apply(d, s + columns[i], c);
   }
 }

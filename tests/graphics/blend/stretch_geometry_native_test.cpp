@@ -114,7 +114,9 @@ TEST(StretchGeometry, RectanglesAgainstTheDefinition) {
         for (int32_t x = 0; x < kDw; ++x) {
           const uint8_t* px = GetPlanePixelAddress(dst, x, y);
           const bool inside = x >= k.left && x < k.right && y >= k.top && y < k.bottom;
-          if (!inside) ASSERT_EQ(px[0] & px[1] & px[2] & px[3], kGuard) << x << ", " << y;
+          if (!inside) {
+            ASSERT_EQ(px[0] & px[1] & px[2] & px[3], kGuard) << x << ", " << y;
+          }
           ASSERT_NE(px[2], kOutOfBounds) << "read outside the bounds at " << x << ", " << y;
         }
       for (Plane* p : {src, dst, attached, expected}) DeletePlane(p);
@@ -194,31 +196,36 @@ TEST(StretchGeometry, ScrollingWithinOnePlaneReadsTheSourceAsItWas) {
     const char* what;
     Rect dst, src;
   };
-  const Case cases[] = {
-      {"up a row", {0, 0, 13, 10}, {0, 1, 13, 11}},
-      {"down a row", {0, 1, 13, 11}, {0, 0, 13, 10}},
-      {"left a column", {0, 0, 12, 11}, {1, 0, 13, 11}},
-      {"right a column", {1, 0, 13, 11}, {0, 0, 12, 11}},
-      {"down a row, mirrored", {13, 1, 0, 11}, {0, 0, 13, 10}},
-      {"up a row, scaled", {0, 0, 13, 11}, {0, 1, 7, 11}},
-  };
-  for (uint32_t mode : {BLEND_COPY, BLEND_ADD, BLEND_KEY_TINT})
-    for (int bytes : {1, 2, 4})
-      for (int threads = 0; threads <= 1; ++threads)
-        for (const Case& c : cases) {
-          SCOPED_TRACE(std::string(c.what) + ", " + BlendModeName(mode) + ", " +
-                       std::to_string(bytes) + " bytes, threads " + std::to_string(threads));
-          g_multiThreading = threads;
-          TestRng rng(9);
-          Plane* plane = MakeTestPlane(rng, 13, 11, bytes);
-          Plane* expected = ClonePlane(plane);
-          Plane* copy = ClonePlane(plane);
-          const BlendParams b = {static_cast<uint8_t>(mode), 0, 200, 100, 0x00FF00FF, 0x123456};
-          ASSERT_EQ(StretchBlitPlane(plane, &c.dst, plane, &c.src, nullptr, &b), 1);
-          ASSERT_EQ(StretchBlitPlane(expected, &c.dst, copy, &c.src, nullptr, &b), 1);
-          EXPECT_EQ(DiffPlanes(plane, expected), "");
-          for (Plane* p : {plane, expected, copy}) DeletePlane(p);
-        }
+  // Small planes, and planes large enough for the OpenMP team to fork.
+  for (const int32_t w : {13, 130}) {
+    const int32_t h = w == 13 ? 11 : 70;
+    const Case cases[] = {
+        {"up a row", {0, 0, w, h - 1}, {0, 1, w, h}},
+        {"down a row", {0, 1, w, h}, {0, 0, w, h - 1}},
+        {"left a column", {0, 0, w - 1, h}, {1, 0, w, h}},
+        {"right a column", {1, 0, w, h}, {0, 0, w - 1, h}},
+        {"down a row, mirrored", {w, 1, 0, h}, {0, 0, w, h - 1}},
+        {"up a row, scaled", {0, 0, w, h}, {0, 1, w / 2 + 1, h}},
+    };
+    for (uint32_t mode : {BLEND_COPY, BLEND_ADD, BLEND_KEY_TINT})
+      for (int bytes : {1, 2, 4})
+        for (int threads = 0; threads <= 1; ++threads)
+          for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + BlendModeName(mode) + ", " +
+                         std::to_string(bytes) + " bytes, " + std::to_string(w) +
+                         " wide, threads " + std::to_string(threads));
+            g_multiThreading = threads;
+            TestRng rng(9);
+            Plane* plane = MakeTestPlane(rng, w, h, bytes);
+            Plane* expected = ClonePlane(plane);
+            Plane* copy = ClonePlane(plane);
+            const BlendParams b = {static_cast<uint8_t>(mode), 0, 200, 100, 0x00FF00FF, 0x123456};
+            ASSERT_EQ(StretchBlitPlane(plane, &c.dst, plane, &c.src, nullptr, &b), 1);
+            ASSERT_EQ(StretchBlitPlane(expected, &c.dst, copy, &c.src, nullptr, &b), 1);
+            EXPECT_EQ(DiffPlanes(plane, expected), "");
+            for (Plane* p : {plane, expected, copy}) DeletePlane(p);
+          }
+  }
   g_multiThreading = 0;
 }
 

@@ -22,6 +22,7 @@ struct BlitCase {
   int sb, db;
   bool color_mapping;
   int mirror;  // bit 0: horizontal, bit 1: vertical
+  int32_t size = 13;  // planes up to size x size pixels
 };
 
 std::string Describe(const BlitCase& c) {
@@ -43,10 +44,11 @@ uint32_t KeyFrom(TestRng& rng, const Plane* p) {
   }
 }
 
-// An axis of a rectangle: a start in [-3, size + 2] and an extent, reversed when asked.
+// An axis of a rectangle: a start in [-3, size + 2] (in [-3, size / 8] for large planes)
+// and an extent, reversed when asked.
 void RandomSpan(TestRng& rng, int32_t size, int32_t extent, bool reversed, int32_t* a,
                 int32_t* b) {
-  const int32_t start = rng.Range(-3, size + 2);
+  const int32_t start = rng.Range(-3, size > 13 ? size / 8 : size + 2);
   *a = reversed ? start + extent : start;
   *b = reversed ? start : start + extent;
 }
@@ -57,13 +59,14 @@ void RunCase(const BlitCase& c) {
   SCOPED_TRACE(Describe(c));
   TestRng rng(c.seed);
   g_colorMapping = c.color_mapping;
-  const int32_t sw = rng.Range(1, 13), sh = rng.Range(1, 13);
-  const int32_t dw = rng.Range(1, 13), dh = rng.Range(1, 13);
+  const int32_t low = c.size > 13 ? c.size / 2 : 1;
+  const int32_t sw = rng.Range(low, c.size), sh = rng.Range(low, c.size);
+  const int32_t dw = rng.Range(low, c.size), dh = rng.Range(low, c.size);
   Plane* src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
   Plane* dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
   Plane* attached = rng.OneIn(4) ? MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1) : nullptr;
   ASSERT_TRUE(src && dst);
-  if (rng.OneIn(3)) {
+  if (rng.OneIn(c.size > 13 ? 8 : 3)) {
     const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2), rng.Range(0, dh + 2)};
     SetPlaneClip(dst, &clip);
   }
@@ -72,9 +75,9 @@ void RunCase(const BlitCase& c) {
   b.key = rng.OneIn(2) ? KeyFrom(rng, c.mode == BLEND_DEST_KEY ? dst : src) : rng.Next() & 0x01ffffff;
   b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
   // Extents: equal (the gcopy path), scaled up or down.
-  const int32_t s_w = rng.Range(1, sw + 2), s_h = rng.Range(1, sh + 2);
-  const int32_t d_w = rng.OneIn(3) ? s_w : rng.Range(1, 2 * dw + 3);
-  const int32_t d_h = rng.OneIn(3) ? s_h : rng.Range(1, 2 * dh + 3);
+  const int32_t s_w = rng.Range(low, sw + 2), s_h = rng.Range(low, sh + 2);
+  const int32_t d_w = rng.OneIn(3) ? s_w : rng.Range(low, 2 * dw + 3);
+  const int32_t d_h = rng.OneIn(3) ? s_h : rng.Range(low, 2 * dh + 3);
   const bool flip_dst_x = rng.OneIn(2), flip_dst_y = rng.OneIn(2);
   Rect sr, dr;
   RandomSpan(rng, sw, s_w, (c.mirror & 1) && !flip_dst_x, &sr.left, &sr.right);
@@ -128,6 +131,19 @@ TEST_F(StretchKernels, RandomCasesMatchTheReference) {
     TestRng pick(seed);
     const BlitCase c = {seed, kDrawn[pick.Next() % 19], pick.Range(1, 4), pick.Range(1, 4),
                         pick.OneIn(2), pick.Range(0, 3)};
+    RunCase(c);
+    if (HasFailure()) return;
+  }
+}
+
+// Areas large enough for the OpenMP team to fork (with MultiThreading on), over the modes
+// this code draws.
+TEST_F(StretchKernels, LargeAreasMatchTheReference) {
+  static const uint32_t kDrawn[] = {0, 1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+  for (uint32_t seed = 200000; seed < 200060; ++seed) {
+    TestRng pick(seed);
+    const BlitCase c = {seed, kDrawn[pick.Next() % 19], pick.Range(1, 4), pick.Range(1, 4),
+                        pick.OneIn(2), pick.Range(0, 3), 150};
     RunCase(c);
     if (HasFailure()) return;
   }
