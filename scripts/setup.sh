@@ -24,6 +24,7 @@ packages=(
   python3
   googletest
   clang libclang-rt-14-dev gcc-multilib g++-multilib
+  libpixman-1-dev:i386
 )
 
 missing=()

@@ -1,0 +1,188 @@
+// The scaled blit's main kernels beside pixman in one native i686 process (built and run
+// by bench/stretch_bench.sh): single-threaded rates in destination megapixels per second,
+// each with its ratio to the pixman operation that does the same work, then the OpenMP
+// team beside one thread.
+#include <pixman.h>
+
+#include <omp.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "graphics/blend/stretch_blit.h"
+#include "graphics/blend/tables.h"
+#include "graphics/planes/color.h"
+#include "graphics/planes/plane.h"
+#include "host/settings.h"
+#include "script/vm/thread_slots.h"
+
+// What the blit and the plane core read from the runtime.
+int32_t g_screenWidth, g_screenHeight, g_screenDepth;
+int32_t g_multiThreading;
+int CurrentScriptSlot() { return 0; }
+int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
+
+namespace {
+
+// Seconds of the fastest of `repeats` runs of f.
+template <typename F>
+double BestSeconds(F&& f, int repeats = 7) {
+  double best = 1e300;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
+    if (s.count() < best) best = s.count();
+  }
+  return best;
+}
+
+void Report(const char* subject, double rate, const char* reference, double ref_rate,
+            const char* unit) {
+  std::printf("%-44s %10.1f %-6s | %-36s %10.1f %-6s | ratio %.3f\n", subject, rate, unit,
+              reference, ref_rate, unit, ref_rate > 0 ? rate / ref_rate : 0.0);
+  std::fflush(stdout);
+}
+
+Plane* FilledPlane(int32_t w, int32_t h, int32_t bits) {
+  Plane* p = CreateDibPlane(w, h, bits);
+  if (!p) return nullptr;
+  const size_t n = static_cast<size_t>(p->stride) * h;
+  uint32_t x = 12345;
+  for (size_t i = 0; i < n; ++i) p->bits[i] = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  return p;
+}
+
+pixman_image_t* ImageOf(const Plane* p, pixman_format_code_t format) {
+  return pixman_image_create_bits(format, GetPlaneWidth(p), GetPlaneHeight(p),
+                                  reinterpret_cast<uint32_t*>(p->bits), p->stride);
+}
+
+double Megapixels(int32_t w, int32_t h, int times = 1) { return 1e-6 * w * h * times; }
+
+// BLEND_COPY 32 -> 32 from 683 x 512 to 1024 x 768 beside pixman SRC with a nearest scale.
+void ScaledCopy() {
+  Plane* src = FilledPlane(683, 512, 32);
+  Plane* dst = FilledPlane(1024, 768, 32);
+  const int rounds = 10;
+  const double ours = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) StretchBlitPlane(dst, nullptr, src, nullptr, nullptr, nullptr);
+  });
+  pixman_image_t* s = ImageOf(src, PIXMAN_a8r8g8b8);
+  pixman_image_t* d = ImageOf(dst, PIXMAN_a8r8g8b8);
+  pixman_transform_t scale;
+  pixman_transform_init_scale(&scale, pixman_double_to_fixed(683.0 / 1024.0),
+                              pixman_double_to_fixed(512.0 / 768.0));
+  pixman_image_set_transform(s, &scale);
+  pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  const double theirs = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, 1024, 768);
+  });
+  Report("BLEND_COPY 32->32, 683x512 to 1024x768", Megapixels(1024, 768, rounds) / ours,
+         "pixman SRC 8888 NEAREST scale", Megapixels(1024, 768, rounds) / theirs, "Mpx/s");
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  DeletePlane(src);
+  DeletePlane(dst);
+}
+
+// BLEND_COPY 16 -> 32 at step 1.0 beside pixman SRC x1r5g5b5 -> a8r8g8b8 and memcpy.
+void WideningCopy() {
+  Plane* src = FilledPlane(1024, 768, 16);
+  Plane* dst = FilledPlane(1024, 768, 32);
+  const int rounds = 10;
+  const double ours = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) StretchBlitPlane(dst, nullptr, src, nullptr, nullptr, nullptr);
+  });
+  pixman_image_t* s = ImageOf(src, PIXMAN_x1r5g5b5);
+  pixman_image_t* d = ImageOf(dst, PIXMAN_a8r8g8b8);
+  const double theirs = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, 1024, 768);
+  });
+  std::vector<uint8_t> copy(static_cast<size_t>(dst->stride) * 768);
+  const double memcpy_seconds = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) std::memcpy(copy.data(), dst->bits, copy.size());
+  });
+  const double mpx = Megapixels(1024, 768, rounds);
+  Report("BLEND_COPY 16->32, 1024x768 at step 1", mpx / ours, "pixman SRC 1555 -> 8888", mpx / theirs,
+         "Mpx/s");
+  Report("BLEND_COPY 16->32, 1024x768 at step 1", mpx / ours, "memcpy of the destination bytes",
+         mpx / memcpy_seconds, "Mpx/s");
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  DeletePlane(src);
+  DeletePlane(dst);
+}
+
+// BLEND_ADD 32 -> 32 at step 1.0 (alpha 255) beside pixman ADD a8r8g8b8.
+void AddCopy() {
+  Plane* src = FilledPlane(1024, 768, 32);
+  Plane* dst = FilledPlane(1024, 768, 32);
+  const BlendParams add = {BLEND_ADD, 0, 255, 0, 0, 0};
+  const int rounds = 10;
+  const double ours = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) StretchBlitPlane(dst, nullptr, src, nullptr, nullptr, &add);
+  });
+  pixman_image_t* s = ImageOf(src, PIXMAN_a8r8g8b8);
+  pixman_image_t* d = ImageOf(dst, PIXMAN_a8r8g8b8);
+  const double theirs = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_ADD, s, nullptr, d, 0, 0, 0, 0, 0, 0, 1024, 768);
+  });
+  const double mpx = Megapixels(1024, 768, rounds);
+  Report("BLEND_ADD 32->32, 1024x768 at step 1", mpx / ours, "pixman ADD 8888", mpx / theirs, "Mpx/s");
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  DeletePlane(src);
+  DeletePlane(dst);
+}
+
+// The OpenMP team beside one thread: the scaled copy, and a frame of 500 sprites, each 24 x
+// 24 drawn 32 x 32.
+void Threads() {
+  Plane* src = FilledPlane(683, 512, 32);
+  Plane* dst = FilledPlane(1024, 768, 32);
+  Plane* sprite = FilledPlane(24, 24, 32);
+  auto scaled = [&] {
+    for (int k = 0; k < 10; ++k) StretchBlitPlane(dst, nullptr, src, nullptr, nullptr, nullptr);
+  };
+  auto frame = [&] {
+    for (int k = 0; k < 500; ++k) {
+      const Rect r = {(k * 37) % 992, (k * 53) % 736, 0, 0};
+      const Rect d = {r.left, r.top, r.left + 32, r.top + 32};
+      StretchBlitPlane(dst, &d, sprite, nullptr, nullptr, nullptr);
+    }
+  };
+  char team[64];
+  std::snprintf(team, sizeof team, "%d threads", omp_get_max_threads());
+  g_multiThreading = 1;
+  const double scaled_team = BestSeconds(scaled), frame_team = BestSeconds(frame);
+  g_multiThreading = 0;
+  const double scaled_one = BestSeconds(scaled), frame_one = BestSeconds(frame);
+  char subject[96];
+  std::snprintf(subject, sizeof subject, "scaled copy 1024x768, %s", team);
+  Report(subject, Megapixels(1024, 768, 10) / scaled_team, "one thread",
+         Megapixels(1024, 768, 10) / scaled_one, "Mpx/s");
+  std::snprintf(subject, sizeof subject, "500 sprites 24x24 to 32x32, %s", team);
+  Report(subject, 1.0 / frame_team, "one thread", 1.0 / frame_one, "frame/s");
+  DeletePlane(src);
+  DeletePlane(dst);
+  DeletePlane(sprite);
+}
+
+}  // namespace
+
+int main() {
+  if (InitTables() != 1 || !BuildColorDistanceTables()) return 1;
+  g_multiThreading = 0;
+  ScaledCopy();
+  WideningCopy();
+  AddCopy();
+  Threads();
+  return 0;
+}
