@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/blend/host_seam.h"
 #include "graphics/blend/stretch_blit.h"
 #include "tests/graphics/blend/blit_test_support.h"
 #include "tests/graphics/blend/stretch_reference.h"
@@ -227,6 +228,27 @@ TEST(StretchGeometry, ScrollingWithinOnePlaneReadsTheSourceAsItWas) {
           }
   }
   g_multiThreading = 0;
+}
+
+// Without memory for its tables the blit draws nothing and reports 0; the next call, with
+// memory, draws.
+TEST(StretchGeometry, NoScratchMemoryDrawsNothing) {
+  PrepareBlitTables(7);
+  TestRng rng(8);
+  // 8-bit planes, copied as index numbers; more columns than any earlier call's tables.
+  constexpr int32_t kWide = 1 << 20;
+  Plane* src = MakeTestPlane(rng, 3, 2, 1);
+  Plane* dst = MakeTestPlane(rng, kWide, 2, 1);
+  std::memset(src->bits, 0x11, static_cast<size_t>(src->stride) * 2);
+  std::memset(dst->bits, kGuard, static_cast<size_t>(dst->stride) * 2);
+  g_failGlobalAllocation = 1;
+  EXPECT_EQ(StretchBlitPlane(dst, nullptr, src, nullptr, nullptr, nullptr), 0);
+  g_failGlobalAllocation = 0;
+  for (int32_t x = 0; x < kWide; x += 4099) ASSERT_EQ(*GetPlanePixelAddress(dst, x, 1), kGuard);
+  EXPECT_EQ(StretchBlitPlane(dst, nullptr, src, nullptr, nullptr, nullptr), 1);
+  for (int32_t x = 0; x < kWide; x += 4099) ASSERT_EQ(*GetPlanePixelAddress(dst, x, 1), 0x11);
+  DeletePlane(src);
+  DeletePlane(dst);
 }
 
 }  // namespace
