@@ -47,26 +47,29 @@ constexpr bool CellsNamedOnce() {
 }
 static_assert(CellsNamedOnce(), "a cell of the scaled blit's table is named twice");
 
-constexpr int FilledCells(const KernelTable& table, int mode) {
+// The filled cells of a mode's row among cells [first, end).
+constexpr int FilledCells(const KernelTable& table, int mode, int first = 0,
+                          int end = BLEND_KERNEL_CELLS) {
   int n = 0;
-  for (int cell = 0; cell < BLEND_KERNEL_CELLS; ++cell) n += table.cells[mode][cell] != nullptr;
+  for (int cell = first; cell < end; ++cell) n += table.cells[mode][cell] != nullptr;
   return n;
 }
 
+// Whether every cell of the rows of modes first to last is filled.
+constexpr bool RowsFull(const KernelTable& table, int first, int last) {
+  for (int mode = first; mode <= last; ++mode)
+    if (FilledCells(table, mode) != BLEND_KERNEL_CELLS) return false;
+  return true;
+}
+
 constexpr KernelTable kKernels = BuildKernelTable();
-static_assert(FilledCells(kKernels, BLEND_COPY) == 16 && FilledCells(kKernels, BLEND_KEY) == 16 &&
-                  FilledCells(kKernels, BLEND_DEST_KEY) == 16 &&
-                  FilledCells(kKernels, BLEND_ALPHA) == 16 &&
-                  FilledCells(kKernels, BLEND_ALPHA_KEY) == 16 &&
-                  FilledCells(kKernels, BLEND_TINT) == 16 &&
-                  FilledCells(kKernels, BLEND_KEY_TINT) == 16,
+static_assert(RowsFull(kKernels, BLEND_COPY, BLEND_KEY_TINT),
               "the copy, key, alpha and tint modes draw in every cell");
-static_assert(FilledCells(kKernels, BLEND_ADD) == 16 && FilledCells(kKernels, BLEND_DARKEN) == 16 &&
-                  FilledCells(kKernels, BLEND_CHANNEL) == 16 &&
-                  FilledCells(kKernels, BLEND_TOP_BYTE) == 16,
+static_assert(RowsFull(kKernels, BLEND_ADD, BLEND_TOP_BYTE),
               "the arithmetic, channel and top-byte modes draw in every cell");
 static_assert(FilledCells(kKernels, BLEND_COVERAGE) == 4 &&
-                  kKernels.cells[BLEND_COVERAGE][KernelCellIndex(1, 4)] != nullptr,
+                  FilledCells(kKernels, BLEND_COVERAGE, KernelCellIndex(1, 1),
+                              KernelCellIndex(1, 4) + 1) == 4,
               "coverage draws from 8-bit sources only");
 
 // The masked rows (over, over-tint, band mask, soft mask with an attached plane) are
