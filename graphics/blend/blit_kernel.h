@@ -3,7 +3,10 @@
 // descriptor flags, and gives
 //   Cell::Prepare(record, palettes)  the per-call constants (BlitContext), computed before
 //                                    the rows fork;
-//   Cell::Apply(d, s, context)       one destination pixel from one source pixel.
+//   Cell::Apply(d, s, context)       one destination pixel from one source pixel;
+//   Cell::ApplyMasked(d, s, m, context)  the same with the attached plane's byte m as the
+//                                    source's alpha (the masked kernels);
+//   Cell::ApplyRun(d, s, n, context) n pixels read and written in order, where kRuns.
 // A sampler family's row template (stretch_kernels.h: nearest, with offset tables; the
 // rotating families add their own) owns the rows, the row step and the parallel loop and
 // calls Apply per pixel; nothing in Apply tests the mode or the pixel width.
@@ -97,11 +100,25 @@ struct Cell {
       if (Src::KeyValue(s, (Flags & CELL_KEY_IGNORES_BIT15) != 0) == c.key) return;
     if constexpr ((Flags & CELL_KEY_DEST) != 0)
       if (Dst::KeyValue(d, false) != c.key) return;
-    if constexpr ((Flags & CELL_RAW) != 0) {
+    if constexpr ((Flags & CELL_RAW) != 0)
       std::memcpy(d, s, Src::kBytes);
-      return;
-    } else {
-    const Channels sv = Src::Load(s, c.src_palette, c);
+    else
+      Blend(d, Src::Load(s, c.src_palette, c), c);
+  }
+
+  // The pixel of a masked kernel: the source in its colour form, with the attached plane's
+  // byte in place of its alpha (the source's own alpha plays no part).
+  static void ApplyMasked(uint8_t* d, const uint8_t* s, uint8_t mask, const BlitContext& c) {
+    static_assert((Flags & (CELL_KEY_SOURCE | CELL_KEY_DEST | CELL_RAW)) == 0,
+                  "masked cells neither test keys nor copy raw bytes");
+    Channels sv = Src::Load(s, c.src_palette, c);
+    sv.c[3] = mask;
+    Blend(d, sv, c);
+  }
+
+ private:
+  // The rule on source channels sv and the destination pixel at d.
+  static void Blend(uint8_t* d, const Channels& sv, const BlitContext& c) {
     const Channels dv = Rule::kReadsDest ? Dst::Load(d, c.dst_palette, c) : Channels{};
     const uint32_t w = Rule::Weight(sv, dv, c);
     if constexpr (Rule::kPixelWeight)
@@ -109,6 +126,5 @@ struct Cell {
     Channels out;
     for (int i = 0; i < 4; ++i) out.c[i] = Rule::Channel(i, dv.c[i], sv.c[i], w, c);
     Dst::template Store<kWrite, (Flags & CELL_KEEP_BIT15) != 0>(d, out, c);
-    }
   }
 };

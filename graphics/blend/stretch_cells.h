@@ -1,7 +1,9 @@
 // Which kernels the scaled blit has, mode by mode: the one statement from which
 // stretch_kernels.cpp builds g_stretchBlitKernels at compile time.
 //
-// STRETCH_KERNEL_ROWS: X(mode, rule, cell list, flags of every kernel of the row).
+// STRETCH_KERNEL_ROWS: X(mode, rule, cell list, flags of every kernel of the row); the
+// masked table's rows (modes 7 to 12, drawn with an attached plane whose byte stands in for
+// the source's alpha) are listed in STRETCH_MASKED_KERNEL_ROWS the same way.
 // A cell list: X(cells, source format, destination format, flags), one line per kernel;
 // `cells` names every cell the kernel serves (CELL(source bytes, destination bytes) joined
 // with |). A cell that no line names is empty: the blit draws nothing there and succeeds.
@@ -192,3 +194,6 @@
   X(BLEND_CHANNEL, ChannelRule, STRETCH_CHANNEL_CELLS, 0)                                  \
   X(BLEND_TOP_BYTE, SourceRule, STRETCH_TOP_BYTE_CELLS, CELL_ALPHA_ONLY)                   \
   X(BLEND_COVERAGE, CoverageRule, STRETCH_COVERAGE_CELLS, 0)
+
+// The masked table: none of its rows is listed yet (every masked cell is empty).
+#define STRETCH_MASKED_KERNEL_ROWS(X)

@@ -7,48 +7,67 @@ const uint8_t* g_stretchBlendTable;
 
 namespace {
 
+template <class Kernel>
 struct KernelLine {
   int mode;
   uint32_t cells;
-  StretchBlitKernel kernel;
+  Kernel kernel;
 };
 
 #define STRETCH_KERNEL_LINE(mode, Rule, row_flags, cells, Src, Dst, flags) \
   {mode, cells, StretchKernelOf<Rule, Src, Dst, (row_flags) | (flags)>::kFunction},
+#define STRETCH_MASKED_LINE(mode, Rule, row_flags, cells, Src, Dst, flags) \
+  {mode, cells, StretchKernelOf<Rule, Src, Dst, (row_flags) | (flags)>::kMasked},
 #define STRETCH_ROW_LINES(mode, Rule, CELLS, row_flags) \
   CELLS(STRETCH_KERNEL_LINE, mode, Rule, row_flags)
-constexpr KernelLine kKernelLines[] = {STRETCH_KERNEL_ROWS(STRETCH_ROW_LINES)};
+#define STRETCH_MASKED_ROW_LINES(mode, Rule, CELLS, row_flags) \
+  CELLS(STRETCH_MASKED_LINE, mode, Rule, row_flags)
+// Each list ends with a line of no cells, so that it may be empty.
+constexpr KernelLine<StretchBlitKernel> kKernelLines[] = {
+    STRETCH_KERNEL_ROWS(STRETCH_ROW_LINES){BLEND_COPY, 0, nullptr}};
+constexpr KernelLine<StretchBlitMaskedKernel> kMaskedLines[] = {
+    STRETCH_MASKED_KERNEL_ROWS(STRETCH_MASKED_ROW_LINES){BLEND_OVER, 0, nullptr}};
+#undef STRETCH_MASKED_ROW_LINES
 #undef STRETCH_ROW_LINES
+#undef STRETCH_MASKED_LINE
 #undef STRETCH_KERNEL_LINE
 
+template <class Kernel, int Rows>
 struct KernelTable {
-  StretchBlitKernel cells[BLEND_KERNEL_ROWS][BLEND_KERNEL_CELLS];
+  Kernel cells[Rows][BLEND_KERNEL_CELLS];
 };
-struct MaskedKernelTable {
-  StretchBlitMaskedKernel cells[BLEND_MASKED_ROWS][BLEND_KERNEL_CELLS];
-};
+using PlainTable = KernelTable<StretchBlitKernel, BLEND_KERNEL_ROWS>;
+using MaskedTable = KernelTable<StretchBlitMaskedKernel, BLEND_MASKED_ROWS>;
 
-constexpr KernelTable BuildKernelTable() {
-  KernelTable table{};
-  for (const KernelLine& line : kKernelLines)
+// The table of the lines, row mode - first.
+template <class Table, class Line, size_t N>
+constexpr Table BuildKernelTable(const Line (&lines)[N], int first) {
+  Table table{};
+  for (const Line& line : lines)
     for (int cell = 0; cell < BLEND_KERNEL_CELLS; ++cell)
-      if (line.cells >> cell & 1) table.cells[line.mode][cell] = line.kernel;
+      if (line.cells >> cell & 1) table.cells[line.mode - first][cell] = line.kernel;
   return table;
 }
 
-// Every cell is named by one line at most.
-constexpr bool CellsNamedOnce() {
+// Every cell is named by one line at most, of a mode in [first, first + rows).
+template <class Line, size_t N>
+constexpr bool CellsNamedOnce(const Line (&lines)[N], int first, int rows) {
   uint32_t named[BLEND_KERNEL_ROWS] = {};
-  for (const KernelLine& line : kKernelLines) {
-    if (named[line.mode] & line.cells) return false;
-    named[line.mode] |= line.cells;
+  for (const Line& line : lines) {
+    if (line.mode < first || line.mode >= first + rows) return false;
+    if (named[line.mode - first] & line.cells) return false;
+    named[line.mode - first] |= line.cells;
   }
   return true;
 }
-static_assert(CellsNamedOnce(), "a cell of the scaled blit's table is named twice");
+static_assert(CellsNamedOnce(kKernelLines, 0, BLEND_KERNEL_ROWS),
+              "a cell of the scaled blit's table is named twice");
+static_assert(CellsNamedOnce(kMaskedLines, BLEND_MASKED_FIRST, BLEND_MASKED_ROWS),
+              "a cell of the scaled blit's masked table is named twice");
 
 // The filled cells of a mode's row among cells [first, end).
-constexpr int FilledCells(const KernelTable& table, int mode, int first = 0,
+template <class Table>
+constexpr int FilledCells(const Table& table, int mode, int first = 0,
                           int end = BLEND_KERNEL_CELLS) {
   int n = 0;
   for (int cell = first; cell < end; ++cell) n += table.cells[mode][cell] != nullptr;
@@ -56,13 +75,13 @@ constexpr int FilledCells(const KernelTable& table, int mode, int first = 0,
 }
 
 // Whether every cell of the rows of modes first to last is filled.
-constexpr bool RowsFull(const KernelTable& table, int first, int last) {
+constexpr bool RowsFull(const PlainTable& table, int first, int last) {
   for (int mode = first; mode <= last; ++mode)
     if (FilledCells(table, mode) != BLEND_KERNEL_CELLS) return false;
   return true;
 }
 
-constexpr KernelTable kKernels = BuildKernelTable();
+constexpr PlainTable kKernels = BuildKernelTable<PlainTable>(kKernelLines, 0);
 static_assert(RowsFull(kKernels, BLEND_COPY, BLEND_KEY_TINT),
               "the copy, key, alpha and tint modes draw in every cell");
 static_assert(RowsFull(kKernels, BLEND_ADD, BLEND_TOP_BYTE),
@@ -72,9 +91,12 @@ static_assert(FilledCells(kKernels, BLEND_COVERAGE) == 4 &&
                               KernelCellIndex(1, 4) + 1) == 4,
               "coverage draws from 8-bit sources only");
 
-// The masked rows (over, over-tint, band mask, soft mask with an attached plane) are
-// empty until their kernels are listed.
-constexpr MaskedKernelTable kMaskedKernels{};
+// The masked rows of BLEND_BENEATH and BLEND_ATOP stay empty.
+constexpr MaskedTable kMaskedKernels =
+    BuildKernelTable<MaskedTable>(kMaskedLines, BLEND_MASKED_FIRST);
+static_assert(FilledCells(kMaskedKernels, BLEND_BENEATH - BLEND_MASKED_FIRST) == 0 &&
+                  FilledCells(kMaskedKernels, BLEND_ATOP - BLEND_MASKED_FIRST) == 0,
+              "beneath and atop draw no masked kernel");
 
 }  // namespace
 

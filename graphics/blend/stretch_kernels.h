@@ -8,7 +8,8 @@
 //
 // The tables are filled at compile time from the cell lists of stretch_cells.h: a mode's
 // row names, for each kernel, the cells it serves, its source and destination formats and
-// its descriptor flags. To add a mode, add its rule to blend_rules.h and its row there.
+// its descriptor flags. To add a mode, add its rule to blend_rules.h and its row there
+// (STRETCH_KERNEL_ROWS, or STRETCH_MASKED_KERNEL_ROWS for the masked table).
 #pragma once
 
 #include <cstdint>
@@ -58,7 +59,8 @@ void NearestRows(uint8_t* dst, int32_t pixel_step, int32_t row_step, const uint8
   if constexpr (C::kRuns)
     runs = pixel_step == C::kDstBytes && columns[0] == 0 &&
            columns[width - 1] == (width - 1) * C::kSrcBytes;
-  [[maybe_unused]] const bool team = g_multiThreading && int64_t{width} * height >= kParallelMinPixels;
+  [[maybe_unused]] const bool team =
+      g_multiThreading && int64_t{width} * height >= kParallelMinPixels;
 #pragma omp parallel for schedule(static) if (team)
   for (int32_t j = 0; j < height; ++j) {
     const BlitContext c = context;  // a local copy: no pixel store can alias it
@@ -85,6 +87,41 @@ void StretchKernel(uint8_t* dst, int32_t pixel_step, int32_t row_step, const uin
   NearestRows<C>(dst, pixel_step, row_step, src, columns, rows, width, height, c);
 }
 
+// The rows of a masked area: as NearestRows, with the attached plane's byte at
+// mask + mask_rows[j] + mask_columns[i] beside each source sample, given to the cell as
+// the source's alpha.
+template <class C>
+void NearestMaskedRows(uint8_t* dst, int32_t pixel_step, int32_t row_step, const uint8_t* src,
+                       const int32_t* columns, const int32_t* rows, const uint8_t* mask,
+                       const int32_t* mask_columns, const int32_t* mask_rows, int32_t width,
+                       int32_t height, const BlitContext& context) {
+  if (width <= 0 || height <= 0) return;
+  [[maybe_unused]] const bool team =
+      g_multiThreading && int64_t{width} * height >= kParallelMinPixels;
+#pragma omp parallel for schedule(static) if (team)
+  for (int32_t j = 0; j < height; ++j) {
+    const BlitContext c = context;
+    uint8_t* d = dst + j * row_step;
+    const uint8_t* s = src + rows[j];
+    const uint8_t* m = mask + mask_rows[j];
+    for (int32_t i = 0; i < width; ++i, d += pixel_step)
+      C::ApplyMasked(d, s + columns[i], m[mask_columns[i]], c);
+  }
+}
+
+// A kernel of the masked table.
+template <class C>
+void StretchMaskedKernel(uint8_t* dst, int32_t pixel_step, int32_t row_step, const uint8_t* src,
+                         const int32_t* columns, const int32_t* rows, const uint8_t* mask,
+                         const int32_t* mask_columns, const int32_t* mask_rows, int32_t width,
+                         int32_t height, const BlendParams* blend, const RgbQuad* dst_palette,
+                         const RgbQuad* src_palette) {
+  BlitContext c = C::Prepare(*blend, dst_palette, src_palette);
+  c.table = g_stretchBlendTable;
+  NearestMaskedRows<C>(dst, pixel_step, row_step, src, columns, rows, mask, mask_columns,
+                       mask_rows, width, height, c);
+}
+
 // The 8-bit to 8-bit kernel of a rule that follows color_mapping, chosen once per call.
 template <class Rule, uint32_t Flags>
 void StretchIndexKernel(uint8_t* dst, int32_t pixel_step, int32_t row_step,
@@ -101,12 +138,33 @@ void StretchIndexKernel(uint8_t* dst, int32_t pixel_step, int32_t row_step,
         src_palette);
 }
 
-// The kernel function of one list entry.
+// The same for a masked kernel.
+template <class Rule, uint32_t Flags>
+void StretchIndexMaskedKernel(uint8_t* dst, int32_t pixel_step, int32_t row_step,
+                              const uint8_t* src, const int32_t* columns, const int32_t* rows,
+                              const uint8_t* mask, const int32_t* mask_columns,
+                              const int32_t* mask_rows, int32_t width, int32_t height,
+                              const BlendParams* blend, const RgbQuad* dst_palette,
+                              const RgbQuad* src_palette) {
+  if (g_colorMapping)
+    StretchMaskedKernel<Cell<Rule, IndexColor8, IndexColor8, Flags>>(
+        dst, pixel_step, row_step, src, columns, rows, mask, mask_columns, mask_rows, width,
+        height, blend, dst_palette, src_palette);
+  else
+    StretchMaskedKernel<Cell<Rule, IndexNumber8, IndexNumber8, Flags>>(
+        dst, pixel_step, row_step, src, columns, rows, mask, mask_columns, mask_rows, width,
+        height, blend, dst_palette, src_palette);
+}
+
+// The kernel functions of one list entry, plain and masked.
 template <class Rule, class Src, class Dst, uint32_t Flags>
 struct StretchKernelOf {
   static constexpr StretchBlitKernel kFunction = &StretchKernel<Cell<Rule, Src, Dst, Flags>>;
+  static constexpr StretchBlitMaskedKernel kMasked =
+      &StretchMaskedKernel<Cell<Rule, Src, Dst, Flags>>;
 };
 template <class Rule, uint32_t Flags>
 struct StretchKernelOf<Rule, IndexPair, IndexPair, Flags> {
   static constexpr StretchBlitKernel kFunction = &StretchIndexKernel<Rule, Flags>;
+  static constexpr StretchBlitMaskedKernel kMasked = &StretchIndexMaskedKernel<Rule, Flags>;
 };

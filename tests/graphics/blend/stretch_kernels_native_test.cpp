@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "graphics/blend/stretch_blit.h"
+#include "graphics/blend/stretch_kernels.h"
 #include "tests/graphics/blend/blit_test_support.h"
 #include "tests/graphics/blend/crc32.h"
 #include "tests/graphics/blend/stretch_reference.h"
@@ -146,6 +148,39 @@ TEST_F(StretchKernels, LargeAreasMatchTheReference) {
                         pick.OneIn(2), pick.Range(0, 3), 150};
     RunCase(c);
     if (HasFailure()) return;
+  }
+}
+
+// The masked row loop on its own, with a rule that weights by the source's alpha (the
+// coverage rule): the attached plane's byte takes that alpha's place, sampled at the same
+// position as the source pixel, here mirrored left to right.
+TEST_F(StretchKernels, MaskedRowsTakeTheMaskByteAsTheSourceAlpha) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TestRng rng(seed);
+    const int32_t w = rng.Range(1, 9), h = rng.Range(1, 9);
+    Plane* src = MakeTestPlane(rng, w, h, 3);
+    Plane* mask = MakeTestPlane(rng, w, h, 1);
+    Plane* dst = MakeTestPlane(rng, w, h, 4);
+    Plane* expected = ClonePlane(dst);
+    const BlendParams b = {BLEND_COVERAGE, 0, rng.BiasedByte(), 0, 0, rng.Next() & 0xFFFFFF};
+    std::vector<int32_t> columns(w), rows(h), mask_columns(w), mask_rows(h);
+    for (int32_t i = 0; i < w; ++i) columns[i] = 3 * i, mask_columns[i] = i;
+    for (int32_t j = 0; j < h; ++j) rows[j] = -j * src->stride, mask_rows[j] = -j * mask->stride;
+    BlitPalette palette;
+    CopyBlitPalette(dst, &palette);
+    g_multiThreading = rng.OneIn(2);
+    StretchMaskedKernel<Cell<CoverageRule, Rgb24, Rgba32, CELL_ALPHA>>(
+        GetPlanePixelAddress(dst, w - 1, 0), -4, -dst->stride, GetPlanePixelAddress(src, 0, 0),
+        columns.data(), rows.data(), GetPlanePixelAddress(mask, 0, 0), mask_columns.data(),
+        mask_rows.data(), w, h, &b, palette.entries, palette.entries);
+    uint32_t none[256] = {};
+    for (int32_t j = 0; j < h; ++j)
+      for (int32_t i = 0; i < w; ++i)
+        ReferencePixel(b, 1, 4, GetPlanePixelAddress(mask, i, j),
+                       GetPlanePixelAddress(expected, w - 1 - i, j), none, none, false);
+    EXPECT_EQ(DiffPlanes(dst, expected), "");
+    for (Plane* p : {src, mask, dst, expected}) DeletePlane(p);
   }
 }
 
