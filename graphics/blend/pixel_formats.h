@@ -3,8 +3,8 @@
 // compares. Every rule of blend_rules.h works on channels only; a kernel is a rule
 // instantiated over a source and a destination format (blit_kernel.h).
 //
-// Colour forms (every mode of Parts of the copy, key, alpha, tint, arithmetic and channel
-// kernels):
+// Colour forms (the copy, key, alpha, tint, arithmetic and channel modes, and every pixel
+// that a mode reads without alpha):
 //   IndexColor8   an index read as its palette entry; written through the inverse palette
 //   IndexNumber8  an index (or a plain byte) taken as a number in every channel; written
 //                 as channel B, or as channel A by kernels that write only the top byte

@@ -3,8 +3,8 @@
 // the planes and the colour conversions. Every kernel cell is compared with it.
 //
 // Modes it draws: 0 to 6 and 13 to 24. Every other mode is normalised (gated or not) and
-// draws nothing, as its rows are empty. A later kernel Part extends ReferencePixel and
-// kReferenceDrawnModes.
+// draws nothing, as its rows are empty. The kernels of further modes extend ReferencePixel
+// and ReferenceDraws.
 #pragma once
 
 #include <cstdint>
