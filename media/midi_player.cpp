@@ -15,8 +15,7 @@
 #include "media/midi_port.h"
 #include "media/midi_state.h"
 #include "media/midi_tool.h"
-
-extern IDirectSound8* g_directSound;
+#include "media/sound.h"
 
 MidiState g_midi;
 

@@ -1,5 +1,13 @@
-// The 64 DirectSound sound slots.
+// The 64 DirectSound sound slots: the operations behind the snd_ requests, each on the GUI
+// thread. Slot numbers are 0 to 63; -1 means every slot where an operation allows it.
+// Results are 1 for success and 0 for failure, except the volume, pan and frequency
+// setters, which answer DirectSound's result (0 for success, and 0 without a buffer).
 #pragma once
+
+struct IDirectSound8;
+
+// The DirectSound object: null while DirectSound is not running. MIDI plays through it too.
+extern IDirectSound8* g_directSound;
 
 int LoadSound(int slot, const char* path, int streamed);
 int FreeSound(int slot);
