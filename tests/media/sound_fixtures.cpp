@@ -1,0 +1,132 @@
+#include "tests/media/sound_fixtures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <vorbis/vorbisenc.h>
+
+namespace {
+void Put16(std::string* out, uint32_t value) {
+  out->push_back(static_cast<char>(value & 0xFF));
+  out->push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+void Put32(std::string* out, uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+void PutChunk(std::string* out, const char* id, uint32_t size, const std::string& body) {
+  out->append(id, 4);
+  Put32(out, size);
+  out->append(body);
+  if (body.size() % 2) out->push_back('\0');
+}
+
+void AppendPage(std::string* out, const ogg_page& page) {
+  out->append(reinterpret_cast<const char*>(page.header), page.header_len);
+  out->append(reinterpret_cast<const char*>(page.body), page.body_len);
+}
+}  // namespace
+
+std::string WaveFile(const WaveSpec& spec) {
+  const uint16_t block = spec.blockAlign ? spec.blockAlign : spec.channels * spec.bits / 8;
+  const uint32_t average = spec.avgBytesPerSec ? spec.avgBytesPerSec : spec.rate * block;
+  std::string format;
+  Put16(&format, spec.formatTag);
+  Put16(&format, spec.channels);
+  Put32(&format, spec.rate);
+  Put32(&format, average);
+  Put16(&format, block);
+  Put16(&format, spec.bits);
+  if (spec.fmtSize >= 18) Put16(&format, 0);
+  format.resize(spec.fmtSize, '\0');
+  const uint32_t dataSize =
+      spec.dataSize < 0 ? static_cast<uint32_t>(spec.data.size()) : static_cast<uint32_t>(spec.dataSize);
+  std::string chunks;
+  if (spec.dataFirst || spec.fmtLast) {
+    PutChunk(&chunks, "data", dataSize, spec.data);
+    PutChunk(&chunks, "fmt ", spec.fmtSize, format);
+  } else {
+    PutChunk(&chunks, "fmt ", spec.fmtSize, format);
+    PutChunk(&chunks, "data", dataSize, spec.data);
+  }
+  std::string file = "RIFF";
+  Put32(&file, static_cast<uint32_t>(4 + chunks.size()));
+  file += "WAVE";
+  file += chunks;
+  if (spec.cutTo && spec.cutTo < file.size()) file.resize(spec.cutTo);
+  return file;
+}
+
+std::vector<int16_t> SineSamples(uint32_t frames, int channels, uint32_t rate, double hz,
+                                 double amplitude) {
+  std::vector<int16_t> samples(static_cast<size_t>(frames) * channels);
+  const double step = 2 * 3.14159265358979323846 * hz / rate;
+  for (uint32_t i = 0; i < frames; ++i) {
+    const auto value = static_cast<int16_t>(std::lround(amplitude * std::sin(step * i)));
+    for (int c = 0; c < channels; ++c) samples[static_cast<size_t>(i) * channels + c] = value;
+  }
+  return samples;
+}
+
+std::string SampleBytes(const std::vector<int16_t>& samples) {
+  std::string bytes;
+  bytes.reserve(samples.size() * 2);
+  for (int16_t sample : samples) Put16(&bytes, static_cast<uint16_t>(sample));
+  return bytes;
+}
+
+std::string OggFile(const std::vector<int16_t>& samples, int channels, uint32_t rate,
+                    const std::vector<std::string>& comments, float quality) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  if (vorbis_encode_init_vbr(&info, channels, static_cast<long>(rate), quality) != 0) return {};
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  for (const std::string& text : comments) vorbis_comment_add(&comment, text.c_str());
+  vorbis_dsp_state dsp;
+  vorbis_block block;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 1);
+
+  std::string out;
+  ogg_packet header, headerComment, headerCode;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &headerComment);
+  ogg_stream_packetin(&stream, &headerCode);
+  ogg_page page;
+  while (ogg_stream_flush(&stream, &page)) AppendPage(&out, page);
+
+  const size_t frames = samples.size() / channels;
+  constexpr size_t kSlice = 4096;
+  for (size_t at = 0;; at += kSlice) {
+    const size_t count = at < frames ? std::min(kSlice, frames - at) : 0;
+    if (count) {
+      float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+      for (size_t i = 0; i < count; ++i)
+        for (int c = 0; c < channels; ++c)
+          buffer[c][i] = samples[(at + i) * channels + c] / 32768.0f;
+    }
+    vorbis_analysis_wrote(&dsp, static_cast<int>(count));  // 0 ends the stream
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page)) AppendPage(&out, page);
+      }
+    }
+    if (!count) break;
+  }
+  while (ogg_stream_flush(&stream, &page)) AppendPage(&out, page);
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return out;
+}
