@@ -20,12 +20,14 @@ game_import(dep_jpeg libjpeg.a)
 game_import(dep_onig libonig.a)
 game_import(dep_vorbisfile libvorbisfile.a)
 game_import(dep_vorbis libvorbis.a)
+game_import(dep_vorbisenc libvorbisenc.a)
 game_import(dep_ogg libogg.a)
 target_compile_definitions(dep_onig INTERFACE ONIG_STATIC)
 find_library(ZLIB_STATIC NAMES libz.a z REQUIRED)
 target_link_libraries(dep_png INTERFACE ${ZLIB_STATIC})
 target_link_libraries(dep_vorbisfile INTERFACE dep_vorbis)
 target_link_libraries(dep_vorbis INTERFACE dep_ogg)
+target_link_libraries(dep_vorbisenc INTERFACE dep_vorbis)
 
 # The subsystems: each folder makes its libraries with game_library (cmake/libraries.cmake),
 # naming the libraries it depends on, and may give the runtime sources of its own. This one

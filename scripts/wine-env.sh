@@ -1,7 +1,8 @@
 # Sourced by the test and demo commands: a headless Wine of our own inside the build tree.
 #   wine_env_start BUILD_DIR   exports the Wine variables, starts Xvfb and a persistent wineserver
 #   wine_env_stop              stops both again (also called on exit by the callers' traps)
-# Code page 932 as on a Japanese system, no debug output, an ALSA null device for DirectSound.
+# Code page 932 as on a Japanese system, no debug output, an ALSA null device for DirectSound
+# and a PulseAudio null sink for the tests that need sound in real time.
 
 wine_env_start() {
   local build=$1
@@ -22,6 +23,19 @@ wine_env_start() {
 pcm.!default { type plug slave.pcm "null" }
 ALSA
   export ALSA_CONFIG_PATH="$build/wine-home/asound.conf"
+  # Real-time sound for the tests that time streams: a PulseAudio server of our own with a
+  # null sink, which those tests reach through PULSE_SERVER (the others stay on ALSA).
+  WINE_ENV_PULSE=
+  if command -v pulseaudio >/dev/null; then
+    rm -rf "$build/pulse"
+    mkdir -p "$build/pulse"
+    HOME="$build/pulse" XDG_RUNTIME_DIR="$build/pulse" setsid pulseaudio --daemonize=no \
+      --exit-idle-time=-1 -n --use-pid-file=no --disallow-exit \
+      -L "module-null-sink sink_name=test rate=48000" \
+      -L "module-native-protocol-unix socket=$build/pulse/pulse.sock auth-anonymous=1" \
+      </dev/null >"$build/pulse.log" 2>&1 &
+    WINE_ENV_PULSE=$!
+  fi
 
   # Our own display: Xvfb picks a free number itself and writes it to the file, so that
   # several builds can start their displays at the same moment.
@@ -63,10 +77,18 @@ ALSA
   # their output in a log: started by the first test instead, they would inherit that
   # test's output pipe and keep CTest waiting for it to close.
   setsid wine cmd /c exit </dev/null >"$build/wine-services.log" 2>&1 || true
+  if [ -n "$WINE_ENV_PULSE" ]; then
+    for i in $(seq 1 100); do [ -S "$build/pulse/pulse.sock" ] && break; sleep 0.05; done
+  fi
 }
 
 wine_env_stop() {
   if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "${WINE_ENV_PULSE:-}" ]; then
+    kill "$WINE_ENV_PULSE" >/dev/null 2>&1 || true
+    wait "$WINE_ENV_PULSE" 2>/dev/null || true
+    WINE_ENV_PULSE=
+  fi
   if [ -n "${WINE_ENV_XVFB:-}" ]; then
     kill "$WINE_ENV_XVFB" >/dev/null 2>&1 || true
     wait "$WINE_ENV_XVFB" 2>/dev/null || true
