@@ -1,0 +1,122 @@
+// game.exe playing sounds through the snd_ builtins on the ALSA null device, and closing
+// while streams play. Scripts report through a settings file that the test reads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/media/sound_fixtures.h"
+#include "tests/support/game_runner.h"
+
+namespace {
+const char kReport[] =
+    "int report(char *key, int value) { return ini_seti(\"R\", key, value, \".\\\\result.ini\"); }\n";
+
+class SoundGame {
+ public:
+  explicit SoundGame(const std::string& name) : folder_(name) {
+    folder_.Write("configure.cfg", TestSettings("FileSystem=3\r\n"));
+    folder_.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
+    WaveSpec tone;
+    tone.data = SampleBytes(SineSamples(22050 / 2, 1, 22050, 440, 6000));
+    folder_.Write("se.wav", WaveFile(tone));
+    folder_.Write("bgm.ogg", OggFile(SineSamples(44100 * 3, 2, 44100, 220, 5000), 2, 44100,
+                                     {"COMMENT=demo loop"}));
+  }
+  void Script(const std::string& text) {
+    folder_.Write("game\\main.c", "#include \"builtins.h\"\n" + std::string(kReport) + text);
+  }
+  GameProcess& process() { return process_; }
+  bool Start() { return process_.Start(folder_); }
+  int Result(const std::string& key) const {
+    const std::string text = "\n" + folder_.Read("result.ini");
+    const size_t at = text.find("\n" + key + "=");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
+  }
+
+ private:
+  GameFolder folder_;
+  GameProcess process_;
+};
+
+TEST(SoundGame, ScriptsPlayStaticAndStreamedSounds) {
+  SoundGame game("SoundGame.Builtins");
+  game.Script(R"(
+int main()
+{
+	char text[256];
+	int gargle[2];
+	report("load", snd_load(0, "se.wav"));
+	report("loads", snd_loads(1, "bgm.ogg"));
+	report("missing", snd_load(2, "none.wav"));
+	report("length", snd_getlen(0));
+	report("stream_length", snd_getlen(1));
+	report("text", snd_gettext(1, text));
+	report("text_length", strlen(text));
+	snd_setvol(1, 50);
+	report("volume", snd_getvol(1));
+	report("primary", snd_setvol(-1, 100));
+	gargle[0] = 20;
+	gargle[1] = 0;
+	report("gargle", snd_setgargle(1, gargle));
+	report("loop", snd_setloop(1, 1000));
+	report("play", snd_play(1, 1));
+	report("play_se", snd_play(0, 0));
+	sleep(300);
+	report("playing", snd_isplay(1));
+	report("position", snd_getpos(1) > 0);
+	report("free", snd_free(-1));
+	report("after", snd_isplay(1));
+	report("done", 1);
+	exit();
+	return 0;
+}
+)");
+  ASSERT_TRUE(game.Start());
+  EXPECT_EQ(game.process().WaitForExit(), 0);
+  EXPECT_EQ(game.Result("load"), 1);
+  EXPECT_EQ(game.Result("loads"), 1);
+  EXPECT_EQ(game.Result("missing"), 0);
+  EXPECT_EQ(game.Result("length"), 500);
+  EXPECT_EQ(game.Result("stream_length"), 3000);
+  EXPECT_EQ(game.Result("text"), 1);
+  EXPECT_EQ(game.Result("text_length"), 9);
+  EXPECT_EQ(game.Result("volume"), 50);
+  EXPECT_EQ(game.Result("primary"), 0);
+  EXPECT_EQ(game.Result("gargle"), 1);
+  EXPECT_EQ(game.Result("loop"), 1);
+  EXPECT_EQ(game.Result("play"), 1);
+  EXPECT_EQ(game.Result("play_se"), 1);
+  EXPECT_EQ(game.Result("playing"), 1);
+  EXPECT_EQ(game.Result("position"), 1);
+  EXPECT_EQ(game.Result("free"), 1);
+  EXPECT_EQ(game.Result("after"), 0);
+  EXPECT_EQ(game.Result("done"), 1);
+}
+
+TEST(SoundGame, ClosingWhileStreamsPlayEndsCleanly) {
+  SoundGame game("SoundGame.CloseWhilePlaying");
+  game.Script(R"(
+int main()
+{
+	int slot;
+	for (slot = 0; slot < 8; slot++) {
+		snd_loads(slot, "bgm.ogg");
+		snd_play(slot, slot % 2);
+	}
+	snd_load(8, "se.wav");
+	snd_play(8, 1);
+	report("playing", snd_isplay(0) + snd_isplay(7) + snd_isplay(8));
+	while (1) sleep(10);
+	return 0;
+}
+)");
+  ASSERT_TRUE(game.Start());
+  HWND frame = game.process().WaitForWindow("TORVEL_GAMES_FRAME");
+  ASSERT_NE(frame, nullptr);
+  for (int i = 0; i < 300 && game.Result("playing") < 0; ++i) Sleep(20);
+  EXPECT_EQ(game.Result("playing"), 3);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(game.process().WaitForExit(10000), 0);
+}
+}  // namespace
