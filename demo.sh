@@ -21,12 +21,15 @@ find "$run" -type f \( -name '*.c' -o -name '*.h' -o -name '*.cfg' \) | while re
 done
 cp build/bin/game.exe "$run/"
 cp build/script/builtins.h "$run/game/"
+# The sounds, written by the demo's own tool.
+make_sounds() { wine build/bin/demo_sounds.exe "Z:$run" </dev/null >"$top/build/demo-sounds.log" 2>&1; }
 
 source scripts/wine-env.sh
 if [ -n "${DISPLAY:-}" ] && xwd -root -silent -display "$DISPLAY" >/dev/null 2>&1; then
   # The user's display: Wine's prefix and code page are still our own.
   export WINEPREFIX="$top/build/wine-demo" WINEARCH=win32 WINEDEBUG=-all
   { export LC_ALL=ja_JP.UTF-8 LANG=ja_JP.UTF-8; } 2>/dev/null
+  make_sounds
   printf '\033[1m[demo]\033[0m starting the demo on %s (close its window to end)\n' "$DISPLAY"
   cd "$run" && wine game.exe
   exit 0
@@ -34,6 +37,7 @@ fi
 
 trap wine_env_stop EXIT
 wine_env_start "$top/build"
+make_sounds
 printf '\033[1m[demo]\033[0m no display: running the demo on a private Xvfb display\n'
 (cd "$run" && exec wine game.exe) </dev/null >"$top/build/demo.log" 2>&1 &
 game=$!
