@@ -25,7 +25,7 @@ packages=(
   googletest
   clang libclang-rt-14-dev gcc-multilib g++-multilib
   libpixman-1-dev:i386
-  libvorbis-dev:i386 pulseaudio pulseaudio-utils
+  libvorbis-dev:i386 pulseaudio
 )
 
 missing=()

@@ -41,6 +41,10 @@ class FakeEffect final : public IUnknown {
 }  // namespace
 
 HRESULT FakeSoundBuffer::QueryInterface(REFIID riid, void** object) {
+  if (refuseBuffer8 && IsEqualGUID(riid, IID_IDirectSoundBuffer8)) {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
   if (IsEqualGUID(riid, IID_IDirectSoundBuffer8) || IsEqualGUID(riid, IID_IDirectSoundBuffer) ||
       IsEqualGUID(riid, IID_IUnknown)) {
     *object = this;
@@ -108,6 +112,7 @@ HRESULT FakeSoundBuffer::GetObjectInPath(REFGUID objectClass, DWORD, REFGUID, LP
 
 HRESULT FakeDirectSound::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPLPDIRECTSOUNDBUFFER buffer,
                                            IUnknown* outer) {
+  if (FAILED(createResult)) return createResult;
   IDirectSoundBuffer* made = nullptr;
   HRESULT result = real_->CreateSoundBuffer(desc, &made, outer);
   if (FAILED(result)) return result;
@@ -118,7 +123,9 @@ HRESULT FakeDirectSound::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPLPDIRECTSOUND
   lastBuffer = new FakeSoundBuffer(real8);
   ++buffersMade;
   lastBuffer->lostLocks = lostLocksOfNextBuffer;
+  lastBuffer->refuseBuffer8 = refuseBuffer8OfNext;
   lostLocksOfNextBuffer = 0;
+  refuseBuffer8OfNext = false;
   *buffer = reinterpret_cast<IDirectSoundBuffer*>(static_cast<IDirectSoundBuffer8*>(lastBuffer));
   return DS_OK;
 }

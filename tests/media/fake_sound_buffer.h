@@ -28,6 +28,8 @@ class FakeSoundBuffer final : public IDirectSoundBuffer8 {
   bool lostOnPlay = false;    // Play answers DSERR_BUFFERLOST and the status shows it
   HRESULT setFxResult = DS_OK;
   HRESULT objectResult = DS_OK;  // GetObjectInPath
+  HRESULT getterResult = DS_OK;  // GetVolume, GetPan, GetFrequency
+  bool refuseBuffer8 = false;    // QueryInterface for IDirectSoundBuffer8 fails
   // Recorded.
   int restores = 0;
   int setFxCalls = 0;
@@ -45,9 +47,15 @@ class FakeSoundBuffer final : public IDirectSoundBuffer8 {
   HRESULT STDMETHODCALLTYPE GetFormat(LPWAVEFORMATEX format, DWORD size, LPDWORD written) override {
     return real_->GetFormat(format, size, written);
   }
-  HRESULT STDMETHODCALLTYPE GetVolume(LPLONG volume) override { return real_->GetVolume(volume); }
-  HRESULT STDMETHODCALLTYPE GetPan(LPLONG pan) override { return real_->GetPan(pan); }
-  HRESULT STDMETHODCALLTYPE GetFrequency(LPDWORD hz) override { return real_->GetFrequency(hz); }
+  HRESULT STDMETHODCALLTYPE GetVolume(LPLONG volume) override {
+    return FAILED(getterResult) ? getterResult : real_->GetVolume(volume);
+  }
+  HRESULT STDMETHODCALLTYPE GetPan(LPLONG pan) override {
+    return FAILED(getterResult) ? getterResult : real_->GetPan(pan);
+  }
+  HRESULT STDMETHODCALLTYPE GetFrequency(LPDWORD hz) override {
+    return FAILED(getterResult) ? getterResult : real_->GetFrequency(hz);
+  }
   HRESULT STDMETHODCALLTYPE GetStatus(LPDWORD status) override;
   HRESULT STDMETHODCALLTYPE Initialize(LPDIRECTSOUND sound, LPCDSBUFFERDESC desc) override {
     return real_->Initialize(sound, desc);
@@ -83,12 +91,14 @@ class FakeSoundBuffer final : public IDirectSoundBuffer8 {
   bool lost_ = false;
 };
 
-// The DirectSound object's double: every buffer it creates comes wrapped, the first of
-// them with lostLocks set as asked.
+// The DirectSound object's double: every buffer it creates comes wrapped, the next one
+// with lostLocks and refuseBuffer8 set as asked; or its creation fails.
 class FakeDirectSound final : public IDirectSound8 {
  public:
   explicit FakeDirectSound(IDirectSound8* real) : real_(real) {}
   int lostLocksOfNextBuffer = 0;
+  bool refuseBuffer8OfNext = false;
+  HRESULT createResult = DS_OK;
   FakeSoundBuffer* lastBuffer = nullptr;
   int buffersMade = 0;
 

@@ -423,4 +423,37 @@ TEST_F(SoundSlots, LostBuffersAreRestoredOrReloaded) {
   FreeSound(-1);
   g_directSound = real;
 }
+TEST_F(SoundSlots, FailuresShowTheirTexts) {
+  FakeDirectSound fake(g_directSound);
+  IDirectSound8* real = g_directSound;
+  g_directSound = &fake;
+  g_errorLevel = 1;
+  const std::string path = Write("texts.wav", WaveFile(Sine(300)));
+  // Each failure answers 0 (or the getter 0) after its box.
+  auto shows = [](const char* text, auto call) {
+    BoxAnswerer box("ERROR : Error", IDOK);
+    EXPECT_EQ(call(), 0);
+    box.Join();
+    EXPECT_TRUE(box.answered());
+    EXPECT_EQ(box.text(), text);
+  };
+  for (int streamed : {0, 1}) {
+    SCOPED_TRACE(streamed);
+    fake.createResult = DSERR_OUTOFMEMORY;
+    shows("DirectSound::CreateSoundBuffer に失敗しました。", [&] { return LoadSound(14, path.c_str(), streamed); });
+    fake.createResult = DS_OK;
+    fake.refuseBuffer8OfNext = true;
+    shows("DirectSoundBuffer8 の取得に失敗しました。", [&] { return LoadSound(14, path.c_str(), streamed); });
+    EXPECT_EQ(g_soundSlots[14].buffer, nullptr);
+    EXPECT_EQ(g_soundSlots[14].source.fileBytes, nullptr);
+  }
+  ASSERT_EQ(LoadSound(14, path.c_str(), 0), 1);
+  SetSoundVolume(14, 50);
+  fake.lastBuffer->getterResult = DSERR_INVALIDCALL;
+  shows("DirectSoundBuffer::GetVolume に失敗しました。", [] { return GetSoundVolume(14); });
+  shows("DirectSoundBuffer::GetPan に失敗しました。", [] { return GetSoundPan(14); });
+  shows("DirectSoundBuffer::GetFrequency に失敗しました。", [] { return GetSoundFrequency(14); });
+  FreeSound(-1);
+  g_directSound = real;
+}
 }  // namespace
