@@ -253,9 +253,11 @@ TEST_F(GuiRequests, DeviceResultsPassThrough) {
   g_performGuiRequest = PerformGuiRequest;
   uint32_t primary[2] = {0xFFFFFFFF, 50};
   uint32_t slot[2] = {3, 50};
-  EXPECT_EQ(OnScriptThread([&] { return Builtin_snd_setvol(primary); }), static_cast<int32_t>(0x80004005))
-      << "the platform's error code of the primary buffer";
+  // Without DirectSound there is no primary buffer and no slot buffer: nothing to set, 0.
+  EXPECT_EQ(OnScriptThread([&] { return Builtin_snd_setvol(primary); }), 0);
   EXPECT_EQ(OnScriptThread([&] { return Builtin_snd_setvol(slot); }), 0);
+  uint32_t load[2] = {3, reinterpret_cast<uintptr_t>("none.wav")};
+  EXPECT_EQ(OnScriptThread([&] { return Builtin_snd_load(load); }), 0);
 
   // The mouse without DirectInput: three button bits and no motion.
   MouseState mouse;
