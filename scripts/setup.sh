@@ -61,14 +61,24 @@ fi
 # ---------------------------------------------------------------- third-party libraries
 prefix=$deps/mingw
 stamp=$prefix/.complete
-if [ -f "$stamp" ]; then
+# libvorbis's residue decoder divides by a codebook's dimension, which a damaged file can
+# leave at 0: a division fault that would end the game. Its sources get a guard that
+# decodes such a block as the library decodes an empty one; a cache made before the guard
+# rebuilds libvorbis alone.
+guarded=$prefix/.vorbis-guarded
+if [ -f "$stamp" ] && [ -f "$guarded" ]; then
   say "third-party libraries are ready in $prefix"
   exit 0
 fi
-
-say "cross-building libpng, libjpeg-turbo, oniguruma, libogg and libvorbis into $prefix"
 src=$deps/src
 mkdir -p "$src" "$prefix"
+# One build at a time for all checkouts that share the cache.
+exec 9>"$deps/.setup.lock"
+flock 9
+if [ -f "$stamp" ] && [ -f "$guarded" ]; then
+  say "third-party libraries are ready in $prefix"
+  exit 0
+fi
 cd "$src"
 for pkg in libpng1.6 libjpeg-turbo libonig libogg libvorbis; do
   if ! ls "$src"/*.orig.tar.* 2>/dev/null | grep -q "/${pkg%1.6}[0-9._-]*\|/${pkg}_"; then
@@ -96,10 +106,21 @@ build() {  # build folder $1 with extra CMake arguments
   say "built $dir"
 }
 
-unpack libpng1.6 libpng;            build libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-unpack libjpeg-turbo libjpeg-turbo; build libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
-unpack libonig onig;                build onig -DBUILD_SHARED_LIBS=OFF -DBUILD_TEST=OFF
-unpack libogg libogg;               build libogg -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF
-unpack libvorbis libvorbis;         build libvorbis -DBUILD_SHARED_LIBS=OFF
-touch "$stamp"
+guard_vorbis() {
+  sed -i 's/^  if(n>0){$/  if(n>0 \&\& partitions_per_word>0){/' "$src/libvorbis/lib/res0.c"
+  [ "$(grep -c 'if(n>0 && partitions_per_word>0){' "$src/libvorbis/lib/res0.c")" = 2 ] \
+    || { say "the guard does not fit this libvorbis: see scripts/setup.sh"; exit 1; }
+}
+
+if [ ! -f "$stamp" ]; then
+  say "cross-building libpng, libjpeg-turbo, oniguruma, libogg and libvorbis into $prefix"
+  unpack libpng1.6 libpng;            build libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+  unpack libjpeg-turbo libjpeg-turbo; build libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+  unpack libonig onig;                build onig -DBUILD_SHARED_LIBS=OFF -DBUILD_TEST=OFF
+  unpack libogg libogg;               build libogg -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF
+else
+  say "rebuilding libvorbis with its guard into $prefix"
+fi
+unpack libvorbis libvorbis; guard_vorbis; build libvorbis -DBUILD_SHARED_LIBS=OFF
+touch "$stamp" "$guarded"
 say "third-party libraries are ready"
