@@ -9,6 +9,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 deps=${GAME_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/game-runtime/deps}
 say() { printf '\033[1m[setup]\033[0m %s\n' "$*"; }
 
+# One setup at a time among all the checkouts that share the cache: a second one waits,
+# then finds the work done. Programs that setup starts get the lock's descriptor closed
+# (9>&-), so that nothing they leave running can hold it.
+mkdir -p "$deps"
+exec 9>"$deps/.setup.lock"
+flock 9
+
 SUDO=
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 
@@ -31,7 +38,7 @@ packages=(
 missing=()
 if ! dpkg --print-foreign-architectures 2>/dev/null | grep -qx i386; then
   say "adding the i386 architecture"
-  $SUDO dpkg --add-architecture i386
+  $SUDO dpkg --add-architecture i386 9>&-
   missing=("${packages[@]}")
 else
   for p in "${packages[@]}"; do
@@ -48,13 +55,13 @@ if [ "${#missing[@]}" -gt 0 ] || [ "$need_src" = 1 ]; then
     say "adding the Debian source archive"
     # The first stanza of the main list, as deb-src (the security archive serves no sources here).
     awk 'BEGIN{RS="";ORS="\n\n"} NR==1{print}' /etc/apt/sources.list.d/debian.sources \
-      | sed -e 's/^Types:.*/Types: deb-src/' -e '/^#/d' | $SUDO tee "$src_list" >/dev/null
+      | sed -e 's/^Types:.*/Types: deb-src/' -e '/^#/d' | $SUDO tee "$src_list" >/dev/null 9>&-
   fi
   say "apt-get update"
-  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq 9>&-
   if [ "${#missing[@]}" -gt 0 ]; then
     say "installing ${#missing[@]} packages: ${missing[*]}"
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null 9>&-
   fi
 fi
 
@@ -72,17 +79,10 @@ if [ -f "$stamp" ] && [ -f "$guarded" ]; then
 fi
 src=$deps/src
 mkdir -p "$src" "$prefix"
-# One build at a time for all checkouts that share the cache.
-exec 9>"$deps/.setup.lock"
-flock 9
-if [ -f "$stamp" ] && [ -f "$guarded" ]; then
-  say "third-party libraries are ready in $prefix"
-  exit 0
-fi
 cd "$src"
 for pkg in libpng1.6 libjpeg-turbo libonig libogg libvorbis; do
   if ! ls "$src"/*.orig.tar.* 2>/dev/null | grep -q "/${pkg%1.6}[0-9._-]*\|/${pkg}_"; then
-    apt-get source --download-only "$pkg" >/dev/null 2>&1 || { say "apt-get source $pkg failed"; exit 1; }
+    apt-get source --download-only "$pkg" >/dev/null 2>&1 9>&- || { say "apt-get source $pkg failed"; exit 1; }
   fi
 done
 
@@ -93,19 +93,33 @@ unpack() {  # unpack the .orig tarball whose name starts with $1_ into folder $2
   tar -xf "$tarball" -C "$src/$2" --strip-components=1
 }
 
+# Installs the build folder $1 into a stage beside it, then moves the staged files into
+# $prefix one by one; each move is a rename within the cache, so that a checkout linking at
+# that moment sees the old file or the new one, never half of one.
+publish() {
+  local stage=$src/$1/_stage file
+  rm -rf "$stage"
+  DESTDIR=$stage cmake --install "$src/$1/_build" || return 1
+  (cd "$stage$prefix" && find . ! -type d) | while IFS= read -r file; do
+    mkdir -p "$prefix/${file%/*}" && mv -f "$stage$prefix/$file" "$prefix/$file" || exit 1
+  done
+}
+
 toolchain=$top/cmake/mingw-i686.cmake
 jobs=$(nproc)
 build() {  # build folder $1 with extra CMake arguments
   local dir=$1; shift
   cmake -S "$src/$dir" -B "$src/$dir/_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="-msse2 -mfpmath=sse" "$@" >"$src/$dir.log" 2>&1 \
-    && cmake --build "$src/$dir/_build" -j "$jobs" >>"$src/$dir.log" 2>&1 \
-    && cmake --install "$src/$dir/_build" >>"$src/$dir.log" 2>&1 \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="-msse2 -mfpmath=sse" "$@" >"$src/$dir.log" 2>&1 9>&- \
+    && cmake --build "$src/$dir/_build" -j "$jobs" >>"$src/$dir.log" 2>&1 9>&- \
+    && publish "$dir" >>"$src/$dir.log" 2>&1 9>&- \
     || { say "building $dir failed; see $src/$dir.log"; tail -n 30 "$src/$dir.log"; exit 1; }
   say "built $dir"
 }
 
+# The guard, in place (each edit replaces the file by a rename): the native fuzz build
+# compiles these sources too. A second run finds it applied.
 guard_vorbis() {
   sed -i 's/^  if(n>0){$/  if(n>0 \&\& partitions_per_word>0){/' "$src/libvorbis/lib/res0.c"
   [ "$(grep -c 'if(n>0 && partitions_per_word>0){' "$src/libvorbis/lib/res0.c")" = 2 ] \
@@ -118,9 +132,11 @@ if [ ! -f "$stamp" ]; then
   unpack libjpeg-turbo libjpeg-turbo; build libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
   unpack libonig onig;                build onig -DBUILD_SHARED_LIBS=OFF -DBUILD_TEST=OFF
   unpack libogg libogg;               build libogg -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF
+  unpack libvorbis libvorbis
 else
   say "rebuilding libvorbis with its guard into $prefix"
+  [ -f "$src/libvorbis/lib/res0.c" ] || unpack libvorbis libvorbis
 fi
-unpack libvorbis libvorbis; guard_vorbis; build libvorbis -DBUILD_SHARED_LIBS=OFF
-touch "$stamp" "$guarded"
+guard_vorbis; build libvorbis -DBUILD_SHARED_LIBS=OFF
+touch "$guarded" "$stamp"
 say "third-party libraries are ready"
