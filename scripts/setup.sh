@@ -68,11 +68,12 @@ fi
 # ---------------------------------------------------------------- third-party libraries
 prefix=$deps/mingw
 stamp=$prefix/.complete
-# libvorbis's residue decoder divides by a codebook's dimension, which a damaged file can
-# leave at 0: a division fault that would end the game. Its sources get a guard that
-# decodes such a block as the library decodes an empty one; a cache made before the guard
-# rebuilds libvorbis alone.
-guarded=$prefix/.vorbis-guarded
+# libvorbis trusts a codebook's dimension, which a damaged file can set to 0: its residue
+# decoder divides by it (a division fault that would end the game), and a book of vectors
+# without a dimension sends it into an endless loop while it opens the file. Its sources
+# get two guards: such a residue block decodes as an empty one, and such a book makes the
+# file fail to open. A cache made before the guards rebuilds libvorbis alone.
+guarded=$prefix/.vorbis-guarded-2
 if [ -f "$stamp" ] && [ -f "$guarded" ]; then
   say "third-party libraries are ready in $prefix"
   exit 0
@@ -118,12 +119,15 @@ build() {  # build folder $1 with extra CMake arguments
   say "built $dir"
 }
 
-# The guard, in place (each edit replaces the file by a rename): the native fuzz build
-# compiles these sources too. A second run finds it applied.
+# The guards, in place (each edit replaces the file by a rename): the native fuzz build
+# compiles these sources too. A second run finds them applied.
 guard_vorbis() {
-  sed -i 's/^  if(n>0){$/  if(n>0 \&\& partitions_per_word>0){/' "$src/libvorbis/lib/res0.c"
-  [ "$(grep -c 'if(n>0 && partitions_per_word>0){' "$src/libvorbis/lib/res0.c")" = 2 ] \
-    || { say "the guard does not fit this libvorbis: see scripts/setup.sh"; exit 1; }
+  local lib=$src/libvorbis/lib
+  sed -i 's/^  if(n>0){$/  if(n>0 \&\& partitions_per_word>0){/' "$lib/res0.c"
+  sed -i 's/^    if(s->q_sequencep==-1)goto _eofout;$/    if(s->q_sequencep==-1 || s->dim<1)goto _eofout;/' "$lib/codebook.c"
+  [ "$(grep -c 'if(n>0 && partitions_per_word>0){' "$lib/res0.c")" = 2 ] \
+    && [ "$(grep -c 'if(s->q_sequencep==-1 || s->dim<1)goto _eofout;' "$lib/codebook.c")" = 1 ] \
+    || { say "the guards do not fit this libvorbis: see scripts/setup.sh"; exit 1; }
 }
 
 if [ ! -f "$stamp" ]; then
@@ -134,7 +138,7 @@ if [ ! -f "$stamp" ]; then
   unpack libogg libogg;               build libogg -DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF
   unpack libvorbis libvorbis
 else
-  say "rebuilding libvorbis with its guard into $prefix"
+  say "rebuilding libvorbis with its guards into $prefix"
   [ -f "$src/libvorbis/lib/res0.c" ] || unpack libvorbis libvorbis
 fi
 guard_vorbis; build libvorbis -DBUILD_SHARED_LIBS=OFF

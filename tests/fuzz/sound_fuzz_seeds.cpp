@@ -1,6 +1,6 @@
 // Writes the seed corpora of the sound fuzz targets: small WAVE files of each sample
 // format with the places of their chunks in front, and short Ogg Vorbis files of one and
-// two channels with comments.
+// two channels with comments, and two with a damaged setup header.
 //   sound_fuzz_seeds SEEDS_FOLDER   writes SEEDS_FOLDER/<target>/<seed>
 #include <sys/stat.h>
 
@@ -43,6 +43,18 @@ int main(int argc, char** argv) {
   for (int channels : {1, 2}) {
     const auto samples = SineSamples(3000, channels, 11025, 300, 6000);
     WriteSeed(folder, "ogg_source_fuzz", n++, OggFile(samples, channels, 11025, {"COMMENT=seed"}));
+  }
+  // Damaged setup headers: a plain codebook and a codebook of vectors that claim no
+  // dimension.
+  const auto mono = SineSamples(3000, 1, 11025, 300, 6000);
+  bool plain = false, vectors = false;
+  for (int book = 0; !(plain && vectors); ++book) {
+    int lookup = -1;
+    const std::string file = OggFileWithFlatCodebook(mono, 1, 11025, book, &lookup);
+    if (file.empty()) break;
+    bool& written = lookup == 0 ? plain : vectors;
+    if (!written) WriteSeed(folder, "ogg_source_fuzz", n++, file);
+    written = true;
   }
   return 0;
 }

@@ -36,3 +36,10 @@ std::string SampleBytes(const std::vector<int16_t>& samples);
 // An Ogg Vorbis file of the interleaved samples, with the user comments ("KEY=value").
 std::string OggFile(const std::vector<int16_t>& samples, int channels, uint32_t rate,
                     const std::vector<std::string>& comments = {}, float quality = 0.1f);
+
+// The same file with a damaged setup header: the codebook of that index claims a
+// dimension of 0, and the rest of the header still reads as the encoder wrote it. The
+// codebook's lookup type (0 a plain book, 1 or 2 a book of vectors) goes to *lookup. An
+// empty string when the header has fewer books.
+std::string OggFileWithFlatCodebook(const std::vector<int16_t>& samples, int channels,
+                                    uint32_t rate, int book, int* lookup);

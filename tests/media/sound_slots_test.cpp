@@ -335,6 +335,13 @@ TEST_F(SoundSlots, DamagedFilesLoadNothingOrOnlyTheBytesPresent) {
   std::memcpy(&noData[36], "junk", 4);
   std::string noFormat = WaveFile(good);
   std::memcpy(&noFormat[12], "junk", 4);
+  // An Ogg file whose setup header gives a codebook of vectors no dimension.
+  std::string flatOgg;
+  const auto tone = SineSamples(2205, 1, 22050, 440, 8000);
+  for (int book = 0, lookup = -1; flatOgg.empty() || lookup != 1; ++book) {
+    flatOgg = OggFileWithFlatCodebook(tone, 1, 22050, book, &lookup);
+    ASSERT_FALSE(flatOgg.empty()) << "the encoder wrote no codebook of vectors";
+  }
   struct Case {
     const char* name;
     std::string bytes;
@@ -346,6 +353,7 @@ TEST_F(SoundSlots, DamagedFilesLoadNothingOrOnlyTheBytesPresent) {
       {"three bytes", "Ogg", 0, 0},
       {"eleven bytes of a RIFF header", WaveFile(good).substr(0, 11), 0, 0},
       {"OggS and nothing of Vorbis", "OggS" + std::string(40, '\x01'), 0, 0},
+      {"Ogg with a codebook of vectors of no dimension", flatOgg, 0, 0},
       {"neither Ogg nor RIFF", std::string(100, 'z'), 0, 0},
       {"a RIFF form that is not WAVE", notWave, 0, 0},
       {"no data chunk", noData, 0, 0},
