@@ -94,6 +94,63 @@ int main()
   EXPECT_EQ(game.Result("done"), 1);
 }
 
+// The builtins the test above leaves out, each reaching its operation with its arguments:
+// -1 as the primary buffer or as every slot, nested pauses, the effect setters.
+TEST(SoundGame, EveryOtherBuiltinReachesItsOperation) {
+  SoundGame game("SoundGame.OtherBuiltins");
+  game.Script(R"(
+int main()
+{
+	int block[7];
+	int i;
+	for (i = 0; i < 7; i++) block[i] = 0;
+	snd_load(0, "se.wav");
+	snd_loads(1, "bgm.ogg");
+	report("setpan", snd_setpan(0, 100));
+	report("getpan", snd_getpan(0));
+	report("setpan_primary", snd_setpan(-1, -50));
+	report("getpan_primary", snd_getpan(-1));
+	snd_setpan(-1, 0);
+	report("setfreq", snd_setfreq(0, 50));
+	report("getfreq", snd_getfreq(0));
+	report("setfreq_all", snd_setfreq(-1, 0));
+	report("getfreq_file", snd_getfreq(0));
+	snd_play(0, 1);
+	report("pause", snd_pause(0) + snd_pause(0));
+	report("replay_once", snd_replay(0));
+	report("still_paused", snd_isplay(0));
+	report("replay_twice", snd_replay(0));
+	report("playing_again", snd_isplay(0));
+	report("setpos", snd_setpos(0, 100));
+	report("stop_all", snd_stop(-1));
+	report("stopped", snd_isplay(0));
+	report("margin", snd_setmargin(200));
+	snd_setmargin(0);
+	report("effects", snd_setchorus(1, block) + snd_setcompressor(1, block) +
+	       snd_setdistortion(1, block) + snd_setecho(1, block) + snd_setflanger(1, block) +
+	       snd_setparameq(1, block) + snd_setreverb(1, block) + snd_setgargle(1, 0));
+	report("effects_empty_slot", snd_setchorus(5, block) + snd_setreverb(5, block));
+	report("play_with_effects", snd_play(1, 0));
+	report("done", snd_free(-1));
+	exit();
+	return 0;
+}
+)");
+  ASSERT_TRUE(game.Start());
+  EXPECT_EQ(game.process().WaitForExit(), 0);
+  const struct {
+    const char* key;
+    int value;
+  } expected[] = {{"setpan", 0},         {"getpan", 100},       {"setpan_primary", 0},
+                  {"getpan_primary", -49}, {"setfreq", 0},      {"getfreq", 100},
+                  {"setfreq_all", 1},    {"getfreq_file", 22050}, {"pause", 2},
+                  {"replay_once", 1},    {"still_paused", 0},   {"replay_twice", 1},
+                  {"playing_again", 1},  {"setpos", 1},         {"stop_all", 1},
+                  {"stopped", 0},        {"margin", 1},         {"effects", 8},
+                  {"effects_empty_slot", 0}, {"play_with_effects", 1}, {"done", 1}};
+  for (const auto& e : expected) EXPECT_EQ(game.Result(e.key), e.value) << e.key;
+}
+
 TEST(SoundGame, ClosingWhileStreamsPlayEndsCleanly) {
   SoundGame game("SoundGame.CloseWhilePlaying");
   game.Script(R"(
