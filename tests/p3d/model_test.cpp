@@ -51,8 +51,9 @@ TEST_F(ModelTest, CraftedFilesLoadOrAreRefusedWithTheSlotLeftFree) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteFile("p3d_crafted.bin", c.file.bytes);
-    P3dModel* model = LoadModel("p3d_crafted.bin");
+    const char* path = P3D_SCRATCH_DIR "crafted_model.bin";
+    WriteFile(path, c.file.bytes);
+    P3dModel* model = LoadModel(path);
     if (!c.loads) {
       EXPECT_EQ(model, nullptr);
       EXPECT_EQ(g_p3dModelTable[0].used, 0);
@@ -66,7 +67,7 @@ TEST_F(ModelTest, CraftedFilesLoadOrAreRefusedWithTheSlotLeftFree) {
     FreeModel(model);
     EXPECT_EQ(model->used, 0);
   }
-  EXPECT_EQ(LoadModel("p3d_no_such_model.bin"), nullptr);
+  EXPECT_EQ(LoadModel(P3D_SCRATCH_DIR "no_such_model.bin"), nullptr);
 }
 
 TEST_F(ModelTest, FileFieldsLandInTheModel) {
