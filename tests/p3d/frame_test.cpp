@@ -234,6 +234,14 @@ TEST_F(FrameTest, TiesFallWhereTheSortsPartitionsLeaveThem) {
   }
 }
 
+#ifndef GAME_NATIVE_BUILD
+template <class F>
+DWORD WINAPI RunThread(void* p) {
+  (*static_cast<F*>(p))();
+  return 0;
+}
+#endif
+
 // Runs f on a thread with a stack of the given size.
 template <class F>
 void RunOnSmallStack(size_t bytes, F f) {
@@ -249,10 +257,8 @@ void RunOnSmallStack(size_t bytes, F f) {
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
 #else
-  HANDLE thread = CreateThread(nullptr, bytes, [](void* p) -> DWORD {
-    (*static_cast<F*>(p))();
-    return 0;
-  }, &f, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  HANDLE thread = CreateThread(nullptr, bytes, RunThread<F>, &f,
+                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   ASSERT_NE(thread, nullptr);
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
