@@ -8,6 +8,13 @@
 set(GAME_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 set(GAME_NATIVE_FLAGS -m32 -g -O1 -fno-omit-frame-pointer -ffp-contract=off
     -fsanitize=fuzzer-no-link ${GAME_SANITIZE})
+# GAME_NATIVE_BENCH: the same cores optimised and without sanitizers, for the native
+# benchmarks of bench/native (only their targets are built in such a tree).
+option(GAME_NATIVE_BENCH "Optimised native tree for the benchmarks" OFF)
+if(GAME_NATIVE_BENCH)
+  set(GAME_SANITIZE)
+  set(GAME_NATIVE_FLAGS -m32 -O2 -ffp-contract=off)
+endif()
 add_compile_options(${GAME_COMMON_FLAGS} ${GAME_NATIVE_FLAGS})
 add_link_options(-m32 ${GAME_SANITIZE})
 add_compile_definitions(GAME_NATIVE_BUILD)
@@ -63,3 +70,6 @@ add_subdirectory(tests/graphics/planes ${CMAKE_BINARY_DIR}/tests/graphics/planes
 add_subdirectory(tests/media ${CMAKE_BINARY_DIR}/tests/media)
 add_subdirectory(tests/configure ${CMAKE_BINARY_DIR}/tests/configure)
 add_subdirectory(tests/p3d ${CMAKE_BINARY_DIR}/tests/p3d)
+if(GAME_NATIVE_BENCH)
+  add_subdirectory(bench/native ${CMAKE_BINARY_DIR}/bench-native)
+endif()

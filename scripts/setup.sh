@@ -33,6 +33,7 @@ packages=(
   clang libclang-rt-14-dev gcc-multilib g++-multilib
   libpixman-1-dev:i386
   libvorbis-dev:i386 pulseaudio
+  libosmesa6-dev:i386
 )
 
 missing=()
