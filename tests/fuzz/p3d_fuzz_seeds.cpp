@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   std::mt19937 random(27);
   int n = 0;
   for (const Bytes& model : models) {
-    for (int tail = 0; tail < 4; ++tail) {
+    for (int tail = 0; tail < 12; ++tail) {
       std::vector<uint8_t> seed = model.b;
       for (int i = 0; i < 600; ++i) seed.push_back(static_cast<uint8_t>(random()));
       std::ofstream out(folder + "/seed" + std::to_string(n++), std::ios::binary);

@@ -53,20 +53,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Plane* texture = CreateDibPlane(in.ConsumeIntegralInRange(1, 16), in.ConsumeIntegralInRange(1, 16),
                                   in.ConsumeBool() ? 24 : 32);
   ReplaceSlotPlane(2, texture);
+  // Texels from a seed, so that the input's bytes go to the scene and the file.
+  uint32_t texel_seed = in.ConsumeIntegral<uint32_t>();
   for (int64_t b = 0; b < int64_t{texture->stride} * texture->header->biHeight; ++b) {
-    texture->bits[b] = in.ConsumeIntegral<uint8_t>();
+    texel_seed = texel_seed * 1664525u + 1013904223u;
+    texture->bits[b] = static_cast<uint8_t>(texel_seed >> 24);
   }
   target->clip.left = in.ConsumeIntegralInRange(0, width);
   target->clip.top = in.ConsumeIntegralInRange(0, height);
   target->clip.right = in.ConsumeIntegralInRange(target->clip.left, width);
   target->clip.bottom = in.ConsumeIntegralInRange(target->clip.top, height);
 
-  const float focal = Value(in, 0.1f, 400.0f);
-  const float near_plane = Value(in, 0.0f, 10.0f);
-  const float far_plane = Value(in, 1.0f, 20000.0f);
+  const float focal = Value(in, 1.0f, 100.0f);
+  const float near_plane = Value(in, 0.0f, 2.0f);
+  const float far_plane = Value(in, 2.0f, 20000.0f);
   Init3D(target, focal, near_plane, far_plane);
   ClearScene();
-  const Vec3 eye = Vector(in, -50, 50), angles = Vector(in, -7, 7);
+  // Mostly a view near the origin looking along z, so that the models land on the target.
+  const Vec3 eye = Vector(in, -2, 2), angles = Vector(in, -0.5f, 0.5f);
   SetSceneView(&eye, &angles);
   SetAmbientLight(Value(in, -1, 2), Value(in, -1, 2), Value(in, -1, 2));
   const int lights = in.ConsumeIntegralInRange(0, 18);
@@ -94,7 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Vec3 position, angles;
   };
   std::vector<Placing> placings(in.ConsumeIntegralInRange(1, 3));
-  for (Placing& p : placings) p = {Vector(in, -20, 20), Vector(in, -7, 7)};
+  for (Placing& p : placings) {
+    const float x = Value(in, -5, 5), y = Value(in, -5, 5);
+    p = {{x, y, Value(in, 1, 40)}, Vector(in, -7, 7)};
+  }
   const bool free_texture = in.ConsumeIntegralInRange(0, 7) == 0;
 
   const std::vector<uint8_t> file = in.ConsumeRemainingBytes<uint8_t>();
