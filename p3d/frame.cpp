@@ -53,7 +53,7 @@ void ProjectVertex(P3dScreenVertex& s, const P3dVertex& v, const Mat3& m, const 
   s.inverseDepth = 65536.0f * q;
   const float k = g_p3dFocal * q;
   s.x = AddSaturating(SaturateToInt32(p.x * k), hw);
-  s.y = AddSaturating(-static_cast<int64_t>(SaturateToInt32(p.y * k)), hh);
+  s.y = AddSaturating(hh, -static_cast<int64_t>(SaturateToInt32(p.y * k)));
   s.depth = SaturateToInt32(65536.0f * p.z);
   if (g_p3dLightTable.pointLights) s.view = p;
   if (v.flags & (P3D_CORNER_LIGHT | P3D_ENVIRONMENT_MAP)) {
@@ -69,6 +69,26 @@ void ProjectVertex(P3dScreenVertex& s, const P3dVertex& v, const Mat3& m, const 
   }
 }
 
+// A product of two differences of 32-bit coordinates, as a sign and a 64-bit magnitude:
+// each difference is below 2^32 in magnitude, so the product's magnitude fits, where the
+// signed 64-bit product of two such differences can overflow.
+struct SignedProduct {
+  bool negative;
+  uint64_t magnitude;
+};
+
+SignedProduct MultiplyDifferences(int64_t a, int64_t b) {
+  const uint64_t ma = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+  const uint64_t mb = b < 0 ? 0 - static_cast<uint64_t>(b) : static_cast<uint64_t>(b);
+  const uint64_t m = ma * mb;
+  return {m != 0 && (a < 0) != (b < 0), m};
+}
+
+bool IsProductLess(SignedProduct p, SignedProduct q) {
+  if (p.negative != q.negative) return p.negative;
+  return p.negative ? p.magnitude > q.magnitude : p.magnitude < q.magnitude;
+}
+
 bool IsFaceKept(const P3dScreenVertex& s0, const P3dScreenVertex& s1, const P3dScreenVertex& s2,
                 uint8_t flags) {
   // Faces crossing near or far are not clipped: they vanish.
@@ -77,9 +97,10 @@ bool IsFaceKept(const P3dScreenVertex& s0, const P3dScreenVertex& s1, const P3dS
     return false;
   }
   if (!(flags & P3D_DOUBLE_SIDED)) {
-    const int64_t cross = (int64_t{s1.x} - s0.x) * (int64_t{s2.y} - s1.y) -
-                          (int64_t{s1.y} - s0.y) * (int64_t{s2.x} - s1.x);
-    if (cross < 0) return false;  // seen from behind; zero-area faces stay
+    // Seen from behind when the cross product is negative; zero-area faces stay.
+    const SignedProduct left = MultiplyDifferences(int64_t{s1.x} - s0.x, int64_t{s2.y} - s1.y);
+    const SignedProduct right = MultiplyDifferences(int64_t{s1.y} - s0.y, int64_t{s2.x} - s1.x);
+    if (IsProductLess(left, right)) return false;
   }
   const int32_t w = g_p3dWidth, h = g_p3dHeight;
   if (s0.x <= 0 && s1.x <= 0 && s2.x <= 0) return false;

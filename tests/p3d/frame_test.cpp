@@ -149,6 +149,23 @@ TEST_F(FrameTest, BackFacesAreDroppedExceptInTheDoubleSidedModes) {
   }
 }
 
+TEST_F(FrameTest, FacesReachingPastTheScreenCoordinatesStillFaceTheirWay) {
+  // Corners project far beyond 32-bit screen coordinates and saturate there: the cross
+  // product of their differences outgrows 64 bits, and its sign still decides.
+  for (bool back : {false, true}) {
+    ModelBytes m;
+    m.Head(3, 1, 1.5f);  // the sphere only decides whole-model culling
+    m.Vertex(-1e9f, -1e9f, 0);
+    m.Vertex(0, 1e9f, 0);
+    m.Vertex(1e9f, -1e9f, 0);
+    back ? m.Face(0, 2, 1) : m.Face(0, 1, 2);
+    P3dModel* model = LoadBytes(m);
+    ClearScene();
+    Place(model, 0, 0, 10);
+    EXPECT_EQ(g_p3dPolygonCount, back ? 0 : 1) << back;
+  }
+}
+
 TEST_F(FrameTest, FacesWhollyOffScreenAreDropped) {
   P3dModel* model = TriangleModel(false, 100.0f);  // never culled as a whole
   const struct {
