@@ -34,6 +34,7 @@ packages=(
   libpixman-1-dev:i386
   libvorbis-dev:i386 pulseaudio
   libosmesa6-dev:i386
+  libpng-dev:i386 libjpeg62-turbo-dev:i386 zlib1g-dev:i386
 )
 
 missing=()

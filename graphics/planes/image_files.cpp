@@ -1,0 +1,105 @@
+// Image files behind the file layer, and their builtins.
+#include "graphics/planes/image_files.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "graphics/blend/host_seam.h"
+#include "graphics/planes/image_codecs.h"
+#include "graphics/planes/plane_table.h"
+#include "host/files/exp_file.h"
+#include "script/builtins/builtin.h"
+
+namespace {
+enum class ImageFormat { Bmp, Png };
+
+// By the last four characters, compared without regard to case.
+ImageFormat FormatOfPath(const char* path) {
+  const size_t length = std::strlen(path);
+  if (length < 4) return ImageFormat::Bmp;
+  char tail[5] = {};
+  for (int i = 0; i < 4; ++i) {
+    const char c = path[length - 4 + i];
+    tail[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (std::strcmp(tail, ".png") == 0) return ImageFormat::Png;
+  return ImageFormat::Bmp;
+}
+
+// The readers ask for a few bytes at a time (PNG chunk headers and CRCs); each read of a
+// loose file or archive entry is a system call, so they read through a buffer of their
+// own. Reads of a buffer's size or more go straight through.
+constexpr int32_t READ_BUFFER_BYTES = 65536;
+struct BufferedFile {
+  ExpFile* file;
+  int32_t at, end;
+  bool failed;
+  uint8_t buffer[READ_BUFFER_BYTES];
+};
+
+int32_t ReadBufferedFile(void* context, void* out, int32_t count) {
+  BufferedFile* b = static_cast<BufferedFile*>(context);
+  if (count <= 0) return 0;
+  if (b->at == b->end) {
+    if (b->failed) return -1;
+    uint32_t got = 0;
+    if (count >= READ_BUFFER_BYTES) {
+      if (!ReadExpFile(b->file, out, count, &got)) return -1;
+      return static_cast<int32_t>(got);
+    }
+    if (!ReadExpFile(b->file, b->buffer, READ_BUFFER_BYTES, &got)) b->failed = true;
+    b->at = 0;
+    b->end = static_cast<int32_t>(got);
+    if (got == 0) return b->failed ? -1 : 0;
+  }
+  const int32_t n = count < b->end - b->at ? count : b->end - b->at;
+  std::memcpy(out, b->buffer + b->at, static_cast<size_t>(n));
+  b->at += n;
+  return n;
+}
+
+// Runs a reader over the file at path, opened through the file layer.
+template <typename Reader>
+Plane* ReadThroughFileLayer(const char* path, Reader read) {
+  ExpFile* file = OpenExpFile(path);
+  if (!file) return nullptr;
+  auto* buffered = static_cast<BufferedFile*>(AllocGlobalMemory(sizeof(BufferedFile)));
+  Plane* plane = nullptr;
+  if (buffered) {
+    buffered->file = file;
+    ByteSource source{ReadBufferedFile, buffered};
+    plane = read(&source);
+    FreeGlobalMemory(buffered);
+  }
+  CloseExpFile(file);
+  return plane;
+}
+
+// Shows a message of the form "...\nFile : <path>", the path never taken as a format.
+int ReportWithPath(const char* text, const char* path) {
+  char message[512];
+  std::snprintf(message, sizeof message, "%s\nFile : %s", text, path);
+  return ReportMessage(message);
+}
+}  // namespace
+
+Plane* LoadBmpPlane(const char* path) {
+  return ReadThroughFileLayer(path, [path](ByteSource* s) { return ReadBmpPlane(s, path); });
+}
+Plane* LoadPngPlane(const char* path) { return ReadThroughFileLayer(path, ReadPngPlane); }
+
+int LoadPlane(uint32_t target, const char* path) {
+  if (!path) return 0;
+  const int32_t slot = TakePlaneSlot(target);
+  if (slot < 0) return 0;
+  Plane* plane = nullptr;
+  switch (FormatOfPath(path)) {
+    case ImageFormat::Png: plane = LoadPngPlane(path); break;
+    case ImageFormat::Bmp: plane = LoadBmpPlane(path); break;
+  }
+  ReplaceSlotPlane(static_cast<uint32_t>(slot), plane);
+  if (!plane) return ReportWithPath("LoadPlane : 画像ファイルの読み込みに失敗しました。", path);
+  return 1;
+}
+
+int32_t Builtin_gload(uint32_t* args) { return LoadPlane(ArgWord(args, 0), ArgPtr(args, 1)); }
