@@ -1,6 +1,7 @@
-// The BMP reader.
+// The BMP reader and writer.
 #include <cstring>
 
+#include "graphics/blend/host_seam.h"
 #include "graphics/planes/image_codecs.h"
 
 namespace {
@@ -15,6 +16,15 @@ uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8
 uint32_t Get32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
+void Put16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v) {
+  Put16(p, v);
+  Put16(p + 2, v >> 16);
+}
+
 // The source read in file order, with the bytes already taken for a header that turned
 // out to be shorter (no file header, a core header) kept in front, and the position
 // counted from the file's start.
@@ -203,4 +213,55 @@ Plane* ReadBmpPlane(ByteSource* source, const char* name) {
     plane->name[sizeof plane->name - 1] = '\0';
   }
   return plane;
+}
+
+uint8_t* EncodeBmpFile(const Plane* plane, const Rect* rect, uint32_t* size) {
+  Rect r;
+  if (!plane || !ClipSaveRect(plane, rect, &r)) return nullptr;
+  const uint32_t bits = static_cast<uint32_t>(GetPlaneBitCount(plane));
+  const uint32_t width = static_cast<uint32_t>(r.right - r.left);
+  const uint32_t height = static_cast<uint32_t>(r.bottom - r.top);
+  uint32_t entries = bits <= 8 ? CountPlaneColors(plane) : 0;
+  if (entries > 256) entries = 256;
+  const uint32_t row_bytes = static_cast<uint32_t>(PlaneStride(width, bits));
+  const uint32_t image_size = height * row_bytes;  // at most the plane's own size
+  const uint32_t data_offset = FILE_HEADER_SIZE + INFO_HEADER_SIZE + 4 * entries;
+  const uint32_t file_size = data_offset + image_size;
+  uint8_t* file = static_cast<uint8_t*>(AllocGlobalMemory(file_size));
+  if (!file) return nullptr;
+
+  Put16(file, BMP_TYPE);
+  Put32(file + 2, file_size);
+  Put32(file + 10, data_offset);
+  uint8_t* info = file + FILE_HEADER_SIZE;
+  Put32(info, INFO_HEADER_SIZE);
+  Put32(info + 4, width);
+  Put32(info + 8, height);
+  Put16(info + 12, 1);
+  Put16(info + 14, bits);
+  Put32(info + 20, image_size);
+  Put32(info + 32, entries);
+  Put32(info + 36, entries);
+  GetPlanePalette(plane, 0, static_cast<int32_t>(entries),
+                  reinterpret_cast<uint32_t*>(info + INFO_HEADER_SIZE));
+
+  // Rows from the rectangle's bottom row upward. Pixels of 1 and 4 bits are moved to the
+  // row's start when the left edge is not on a byte; the bits past the width stay zero.
+  uint8_t* out = file + data_offset;
+  for (int32_t y = r.bottom - 1; y >= r.top; --y, out += row_bytes) {
+    const uint8_t* row = GetPlanePixelAddress(plane, 0, y);
+    if (bits >= 8) {
+      std::memcpy(out, row + static_cast<size_t>(r.left) * (bits / 8), width * (bits / 8));
+      continue;
+    }
+    const uint32_t per_byte = 8 / bits, mask = (1u << bits) - 1;
+    for (uint32_t i = 0; i < width; ++i) {
+      const uint32_t x = static_cast<uint32_t>(r.left) + i;
+      const uint32_t shift_in = (per_byte - 1 - x % per_byte) * bits;
+      const uint32_t shift_out = (per_byte - 1 - i % per_byte) * bits;
+      out[i / per_byte] |= static_cast<uint8_t>(((row[x / per_byte] >> shift_in) & mask) << shift_out);
+    }
+  }
+  *size = file_size;
+  return file;
 }

@@ -1,6 +1,8 @@
 // Image files behind the file layer, and their builtins.
 #include "graphics/planes/image_files.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -11,9 +13,9 @@
 #include "script/builtins/builtin.h"
 
 namespace {
-enum class ImageFormat { Bmp, Png };
+enum class ImageFormat { Bmp, Png, Jpeg };
 
-// By the last four characters, compared without regard to case.
+// By the last four characters, compared without regard to case; ".jpeg" is no ".jpg".
 ImageFormat FormatOfPath(const char* path) {
   const size_t length = std::strlen(path);
   if (length < 4) return ImageFormat::Bmp;
@@ -23,12 +25,13 @@ ImageFormat FormatOfPath(const char* path) {
     tail[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
   if (std::strcmp(tail, ".png") == 0) return ImageFormat::Png;
+  if (std::strcmp(tail, ".jpg") == 0) return ImageFormat::Jpeg;
   return ImageFormat::Bmp;
 }
 
-// The readers ask for a few bytes at a time (PNG chunk headers and CRCs); each read of a
-// loose file or archive entry is a system call, so they read through a buffer of their
-// own. Reads of a buffer's size or more go straight through.
+// The readers ask for a few bytes at a time (PNG chunk headers and CRCs, JPEG's 4096-byte
+// buffers); each read of a loose file or archive entry is a system call, so they read
+// through a buffer of their own. Reads of a buffer's size or more go straight through.
 constexpr int32_t READ_BUFFER_BYTES = 65536;
 struct BufferedFile {
   ExpFile* file;
@@ -87,6 +90,7 @@ Plane* LoadBmpPlane(const char* path) {
   return ReadThroughFileLayer(path, [path](ByteSource* s) { return ReadBmpPlane(s, path); });
 }
 Plane* LoadPngPlane(const char* path) { return ReadThroughFileLayer(path, ReadPngPlane); }
+Plane* LoadJpegPlane(const char* path) { return ReadThroughFileLayer(path, ReadJpegPlane); }
 
 int LoadPlane(uint32_t target, const char* path) {
   if (!path) return 0;
@@ -95,6 +99,7 @@ int LoadPlane(uint32_t target, const char* path) {
   Plane* plane = nullptr;
   switch (FormatOfPath(path)) {
     case ImageFormat::Png: plane = LoadPngPlane(path); break;
+    case ImageFormat::Jpeg: plane = LoadJpegPlane(path); break;
     case ImageFormat::Bmp: plane = LoadBmpPlane(path); break;
   }
   ReplaceSlotPlane(static_cast<uint32_t>(slot), plane);
@@ -102,4 +107,34 @@ int LoadPlane(uint32_t target, const char* path) {
   return 1;
 }
 
+int SaveBmpPlane(const char* path, const Plane* plane, const Rect* rect) {
+  uint32_t size = 0;
+  uint8_t* bytes = EncodeBmpFile(plane, rect, &size);
+  if (!bytes) return 0;
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  DWORD written = 0;
+  const bool ok = file != INVALID_HANDLE_VALUE && WriteFile(file, bytes, size, &written, nullptr) &&
+                  written == size;
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  FreeGlobalMemory(bytes);
+  return ok ? 1 : 0;
+}
+
+int SavePlane(const char* path, uint32_t n, const Rect* rect) {
+  const Plane* plane = GetPlane(n);
+  if (!path || !plane) return 0;
+  int saved = 0;
+  switch (FormatOfPath(path)) {
+    case ImageFormat::Png: saved = SavePngPlane(path, plane, rect); break;
+    case ImageFormat::Jpeg: saved = SaveJpegPlane(path, plane, rect, 100); break;
+    case ImageFormat::Bmp: saved = SaveBmpPlane(path, plane, rect); break;
+  }
+  if (!saved) return ReportWithPath("SavePlane : 画像ファイルの書き込みに失敗しました。", path);
+  return 1;
+}
+
 int32_t Builtin_gload(uint32_t* args) { return LoadPlane(ArgWord(args, 0), ArgPtr(args, 1)); }
+int32_t Builtin_gsave(uint32_t* args) {
+  return SavePlane(ArgPtr(args, 0), ArgWord(args, 1), ArgPtr<const Rect>(args, 2));
+}

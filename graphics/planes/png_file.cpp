@@ -1,13 +1,14 @@
-// The PNG reader over libpng.
+// The PNG reader and writer over libpng.
 //
 // libpng reports errors by a long jump back to a setjmp. All that changes after the setjmp
-// (the plane, the row pointers) lives in a record that the function calling
+// (the plane, the row pointers, the file) lives in a record that the function calling
 // setjmp only points to, so that its values are sound after the jump; and no object with
 // a destructor lies between the setjmp and the library calls, so that the jump skips
 // nothing that needs undoing.
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 
 #include "graphics/blend/host_seam.h"
 #include "graphics/planes/image_codecs.h"
@@ -132,10 +133,70 @@ void DecodePng(PngRead* r) {
   png_read_end(png, nullptr);
 }
 
-// The return point: true when the work ended without a library error.
+struct PngWrite {
+  png_structp png;
+  png_infop info;
+  FILE* file;
+  uint8_t* row;  // a converted row, for planes whose rows are not PNG rows
+};
+
+void EncodePng(PngWrite* w, const Plane* plane, const Rect& r) {
+  png_structp png = w->png;
+  const int32_t bits = GetPlaneBitCount(plane);
+  const int32_t width = r.right - r.left;
+  const int color_type = bits <= 8    ? PNG_COLOR_TYPE_PALETTE
+                         : bits == 32 ? PNG_COLOR_TYPE_RGB_ALPHA
+                                      : PNG_COLOR_TYPE_RGB;
+  png_init_io(png, w->file);
+  png_set_IHDR(png, w->info, static_cast<png_uint_32>(width),
+               static_cast<png_uint_32>(r.bottom - r.top), 8, color_type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (color_type == PNG_COLOR_TYPE_PALETTE) {
+    png_color colors[256];
+    uint32_t entries = CountPlaneColors(plane);
+    if (entries > 256) entries = 256;
+    if (entries == 0) entries = 1;
+    const RgbQuad* palette = GetPlanePaletteEntries(plane);
+    for (uint32_t i = 0; i < entries; ++i)
+      colors[i] = png_color{palette[i].red, palette[i].green, palette[i].blue};
+    png_set_PLTE(png, w->info, colors, static_cast<int>(entries));
+  }
+  png_write_info(png, w->info);
+  // 8, 24 and 32 bits are written from the plane's rows (blue, green, red order); 1- and
+  // 4-bit rows are widened to one index a byte, 16-bit rows converted to red, green, blue.
+  const bool direct = bits == 8 || bits == 24 || bits == 32;
+  if (direct && bits >= 24) png_set_bgr(png);
+  if (!direct) {
+    w->row = static_cast<uint8_t*>(AllocGlobalMemory(static_cast<size_t>(width) * 3));
+    if (!w->row) png_error(png, "out of memory");
+  }
+  for (int32_t y = r.top; y < r.bottom; ++y) {
+    const uint8_t* row = GetPlanePixelAddress(plane, r.left, y);
+    if (bits == 16) {
+      FillRgbRow(plane, r.left, y, width, w->row, false);
+      row = w->row;
+    } else if (bits < 8) {
+      const uint8_t* bytes = GetPlanePixelAddress(plane, 0, y);
+      const uint32_t per_byte = 8 / bits, mask = (1u << bits) - 1;
+      for (int32_t i = 0; i < width; ++i) {
+        const uint32_t x = static_cast<uint32_t>(r.left + i);
+        w->row[i] = static_cast<uint8_t>((bytes[x / per_byte] >> ((per_byte - 1 - x % per_byte) * bits)) & mask);
+      }
+      row = w->row;
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, w->info);
+}
+// The return points: true when the work ended without a library error.
 bool RunPngRead(PngRead* r) {
   if (setjmp(png_jmpbuf(r->png))) return false;
   DecodePng(r);
+  return true;
+}
+bool RunPngWrite(PngWrite* w, const Plane* plane, const Rect& rect) {
+  if (setjmp(png_jmpbuf(w->png))) return false;
+  EncodePng(w, plane, rect);
   return true;
 }
 }  // namespace
@@ -161,4 +222,20 @@ Plane* ReadPngPlane(ByteSource* source) {
   png_destroy_read_struct(&r.png, &r.info, nullptr);
   FreeGlobalMemory(r.rows);
   return r.plane;
+}
+
+int SavePngPlane(const char* path, const Plane* plane, const Rect* rect) {
+  Rect r;
+  if (!path || !plane || !ClipSaveRect(plane, rect, &r)) return 0;
+  PngWrite w{};
+  w.file = std::fopen(path, "wb");
+  if (!w.file) return 0;
+  int result = 0;
+  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (w.png) w.info = png_create_info_struct(w.png);
+  if (w.info) result = RunPngWrite(&w, plane, r);
+  png_destroy_write_struct(&w.png, &w.info);
+  FreeGlobalMemory(w.row);
+  if (std::fclose(w.file) != 0) result = 0;
+  return result;
 }

@@ -1,6 +1,7 @@
-// The BMP reader over a table of files built here.
+// The BMP reader over a table of files built here, and the writer's files read back.
 #include <cstring>
 
+#include "graphics/blend/host_seam.h"
 #include "tests/graphics/planes/image_test_support.h"
 
 namespace {
@@ -12,6 +13,7 @@ void Put32(Bytes& b, uint32_t v) {
   Put16(b, v);
   Put16(b, v >> 16);
 }
+uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
 RgbQuad FileEntry(uint32_t i) {
   return RgbQuad{static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i),
@@ -201,5 +203,80 @@ TEST_F(GraphicsTest, BmpFilesLoadAsTheirHeadersSayOrAreRefused) {
     }
     DeletePlane(plane);
   }
+}
+
+// Rectangles saved from planes of every depth: the file's header fields, and the pixels
+// read back.
+TEST_F(GraphicsTest, SavedBmpFilesHoldTheRectangleAndReadBack) {
+  struct SaveCase {
+    int32_t bits;
+    Rect rect;
+    bool whole;
+  };
+  const SaveCase cases[] = {
+      {1, {}, true},           {1, {3, 1, 13, 4}, false}, {1, {0, 0, 10, 2}, false},
+      {4, {}, true},           {4, {1, 2, 6, 5}, false},  {8, {}, true},
+      {8, {-5, -5, 4, 3}, false}, {16, {2, 1, 9, 6}, false}, {24, {}, true},
+      {24, {1, 0, 4, 7}, false},  {32, {5, 5, 100, 100}, false},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, rect " << c.rect.left << " " << c.rect.top
+                                    << " " << c.rect.right << " " << c.rect.bottom);
+    Plane* source = PatternPlane(3, 15, 7, c.bits);
+    Rect r = c.whole ? Rect{0, 0, 15, 7} : c.rect;
+    if (r.left < 0) r.left = 0;
+    if (r.top < 0) r.top = 0;
+    if (r.right > 15) r.right = 15;
+    if (r.bottom > 7) r.bottom = 7;
+    const int32_t width = r.right - r.left, height = r.bottom - r.top;
+    uint32_t size = 0;
+    uint8_t* file = EncodeBmpFile(source, c.whole ? nullptr : &c.rect, &size);
+    ASSERT_NE(file, nullptr);
+    const uint32_t entries = c.bits <= 8 ? 1u << c.bits : 0;
+    const uint32_t image_size = static_cast<uint32_t>(height * Stride(width, c.bits));
+    EXPECT_EQ(size, 54 + 4 * entries + image_size);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(Get32(file + 2), size);
+    EXPECT_EQ(Get32(file + 10), 54 + 4 * entries);
+    EXPECT_EQ(Get32(file + 14), 40u);
+    EXPECT_EQ(Get32(file + 18), static_cast<uint32_t>(width));
+    EXPECT_EQ(Get32(file + 22), static_cast<uint32_t>(height));
+    EXPECT_EQ(file[26] | file[27] << 8, 1);
+    EXPECT_EQ(file[28] | file[29] << 8, c.bits);
+    EXPECT_EQ(Get32(file + 30), 0u);
+    EXPECT_EQ(Get32(file + 34), image_size);
+    EXPECT_EQ(Get32(file + 46), entries);
+    EXPECT_EQ(Get32(file + 50), entries);
+    for (uint32_t i = 0; i < entries; ++i) EXPECT_EQ(Get32(file + 54 + 4 * i), TestEntry(i));
+    // The bits past the width of each row are zero.
+    const uint32_t used_bits = static_cast<uint32_t>(width * c.bits);
+    const uint8_t* rows = file + 54 + 4 * entries;
+    for (int32_t k = 0; k < height; ++k) {
+      const uint8_t* row = rows + k * Stride(width, c.bits);
+      for (uint32_t bit = used_bits; bit < static_cast<uint32_t>(Stride(width, c.bits) * 8); ++bit)
+        ASSERT_EQ((row[bit / 8] >> (7 - bit % 8)) & 1, 0) << "row " << k << " bit " << bit;
+    }
+    const Bytes bytes(file, file + size);
+    FreeGlobalMemory(file);
+    VectorSource in(bytes);
+    Plane* back = ReadBmpPlane(&in.source, "");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(GetPlaneWidth(back), width);
+    ASSERT_EQ(GetPlaneHeight(back), height);
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        ASSERT_EQ(RawPixel(back, x, y), PatternValue(c.bits, r.left + x, r.top + y)) << x << ", " << y;
+    DeletePlane(back);
+  }
+}
+
+TEST_F(GraphicsTest, NothingIsEncodedForAnEmptyIntersection) {
+  Plane* plane = PatternPlane(3, 8, 8, 8);
+  uint32_t size = 0;
+  const Rect outside{8, 0, 20, 8}, inverted{5, 5, 2, 7};
+  EXPECT_EQ(EncodeBmpFile(plane, &outside, &size), nullptr);
+  EXPECT_EQ(EncodeBmpFile(plane, &inverted, &size), nullptr);
+  EXPECT_EQ(EncodeBmpFile(nullptr, nullptr, &size), nullptr);
 }
 }  // namespace

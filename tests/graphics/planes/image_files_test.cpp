@@ -1,7 +1,7 @@
-// Image files through the file layer and gload, under Wine: the choice of reader, loose
-// files and archives, the plane-number rule, and the message read from the real box.
+// Image files through the file layer and the builtins, under Wine: the choice of reader,
+// loose files and archives, the plane-number rule, both messages read from the real box,
+// and saves that cannot succeed.
 #include <windows.h>
-#include <png.h>
 
 #include <functional>
 #include <string>
@@ -13,49 +13,7 @@
 
 namespace {
 const char LOAD_TEXT[] = "LoadPlane : 画像ファイルの読み込みに失敗しました。\nFile : ";
-constexpr int32_t kWidth = 11, kHeight = 6;
-
-void Put32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-// A 24-bit BMP of the pattern, built byte by byte.
-Bytes PatternBmp() {
-  Bytes b = {'B', 'M'};
-  Put32(b, 0);
-  Put32(b, 0);
-  Put32(b, 54);
-  Put32(b, 40);
-  Put32(b, kWidth);
-  Put32(b, kHeight);
-  Put32(b, 1 | 24 << 16);
-  for (int i = 0; i < 6; ++i) Put32(b, 0);
-  const int32_t stride = (kWidth * 3 + 3) / 4 * 4;
-  for (int32_t k = 0; k < kHeight; ++k) {
-    Bytes row(stride, 0);
-    for (int32_t x = 0; x < kWidth; ++x)
-      for (int c = 0; c < 3; ++c) row[3 * x + c] = static_cast<uint8_t>(PatternValue(24, x, kHeight - 1 - k) >> (8 * c));
-    b.insert(b.end(), row.begin(), row.end());
-  }
-  return b;
-}
-// The same pixels as a PNG, written by libpng.
-Bytes PatternPng() {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kWidth;
-  image.height = kHeight;
-  image.format = PNG_FORMAT_BGR;
-  Bytes pixels;
-  for (int32_t y = 0; y < kHeight; ++y)
-    for (int32_t x = 0; x < kWidth; ++x)
-      for (int c = 0; c < 3; ++c) pixels.push_back(static_cast<uint8_t>(PatternValue(24, x, y) >> (8 * c)));
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  Bytes out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
-  out.resize(size);
-  return out;
-}
+const char SAVE_TEXT[] = "SavePlane : 画像ファイルの書き込みに失敗しました。\nFile : ";
 
 class ImageFiles : public GraphicsTest {
  protected:
@@ -63,8 +21,6 @@ class ImageFiles : public GraphicsTest {
     GraphicsTest::SetUp();
     g_fileSystem = 3;
     CreateDirectoryA("images_test", nullptr);
-    WriteWholeFile("images_test\\a.bmp", PatternBmp());
-    WriteWholeFile("images_test\\a.png", PatternPng());
   }
   void TearDown() override {
     g_errorLevel = 0;
@@ -79,29 +35,42 @@ class ImageFiles : public GraphicsTest {
     g_errorLevel = 0;
     return answer.answered() ? answer.text() : "";
   }
-  static void ExpectPattern(uint32_t n) {
+  // A pattern plane of slot 9 saved by the core writers under each format's name.
+  static void WriteFixtures(int32_t bits) {
+    Plane* plane = PatternPlane(9, 11, 6, bits);
+    uint32_t size = 0;
+    uint8_t* bmp = EncodeBmpFile(plane, nullptr, &size);
+    WriteWholeFile("images_test\\a.bmp", Bytes(bmp, bmp + size));
+    FreeGlobalMemory(bmp);
+    ASSERT_EQ(SavePngPlane("images_test\\a.png", plane, nullptr), 1);
+    ASSERT_EQ(SaveJpegPlane("images_test\\a.jpg", plane, nullptr, 100), 1);
+  }
+  static void ExpectPattern(uint32_t n, int32_t bits) {
     Plane* plane = GetPlane(n);
     ASSERT_NE(plane, nullptr);
-    ASSERT_EQ(GetPlaneBitCount(plane), 24);
-    ASSERT_EQ(GetPlaneWidth(plane), kWidth);
-    ASSERT_EQ(GetPlaneHeight(plane), kHeight);
-    for (int32_t y = 0; y < kHeight; ++y)
-      for (int32_t x = 0; x < kWidth; ++x) ASSERT_EQ(RawPixel(plane, x, y), PatternValue(24, x, y));
+    ASSERT_EQ(GetPlaneBitCount(plane), bits);
+    ASSERT_EQ(GetPlaneWidth(plane), 11);
+    for (int32_t y = 0; y < 6; ++y)
+      for (int32_t x = 0; x < 11; ++x) ASSERT_EQ(RawPixel(plane, x, y), PatternValue(bits, x, y));
   }
 };
 
 TEST_F(ImageFiles, TheReaderIsChosenByTheLastFourCharacters) {
+  WriteFixtures(8);
   CopyFileA("images_test\\a.png", "images_test\\b.PNG", FALSE);
   CopyFileA("images_test\\a.png", "images_test\\c.jpeg", FALSE);
+  CopyFileA("images_test\\a.jpg", "images_test\\d.JpG", FALSE);
   CopyFileA("images_test\\a.bmp", "images_test\\e", FALSE);
   EXPECT_EQ(Call(Builtin_gload, 3, "images_test\\a.bmp"), 1);
-  ExpectPattern(3);
+  ExpectPattern(3, 8);
   EXPECT_STREQ(GetPlane(3)->name, "images_test\\a.bmp");
   EXPECT_EQ(Call(Builtin_gload, 4, "images_test\\b.PNG"), 1);
-  ExpectPattern(4);
+  ExpectPattern(4, 8);
   EXPECT_STREQ(GetPlane(4)->name, "");  // only the BMP reader names its plane
+  EXPECT_EQ(Call(Builtin_gload, 5, "images_test\\d.JpG"), 1);
+  EXPECT_EQ(GetPlaneBitCount(GetPlane(5)), 24);
   EXPECT_EQ(Call(Builtin_gload, 6, "images_test\\e"), 1);
-  ExpectPattern(6);
+  ExpectPattern(6, 8);
   // A PNG named .jpeg goes to the BMP reader and fails; the slot is left empty.
   EXPECT_EQ(Shown([] { return Call(Builtin_gload, 3, "images_test\\c.jpeg"); }, 0),
             std::string(LOAD_TEXT) + "images_test\\c.jpeg");
@@ -110,13 +79,15 @@ TEST_F(ImageFiles, TheReaderIsChosenByTheLastFourCharacters) {
 }
 
 TEST_F(ImageFiles, AnAddressTargetReceivesTheHighestFreeSlot) {
+  WriteFixtures(24);
   int32_t slot = -1;
   EXPECT_EQ(Call(Builtin_gload, &slot, "images_test\\a.png"), 1);
   EXPECT_EQ(slot, 1023);
-  ExpectPattern(1023);
+  ExpectPattern(1023, 24);
 }
 
 TEST_F(ImageFiles, ImagesLoadFromArchives) {
+  WriteFixtures(4);
   const Bytes png = ReadWholeFile("images_test\\a.png"), bmp = ReadWholeFile("images_test\\a.bmp");
   std::vector<uint8_t> archive;
   std::string error;
@@ -126,17 +97,50 @@ TEST_F(ImageFiles, ImagesLoadFromArchives) {
   WriteWholeFile("images_test\\pack.bin", archive);
   g_fileSystem = 1;
   EXPECT_EQ(Call(Builtin_gload, 7, "images_test\\pack\\img\\p.png"), 1);
-  ExpectPattern(7);
+  EXPECT_EQ(GetPlaneBitCount(GetPlane(7)), 8);  // 4-bit planes come back as 8-bit PNG
   EXPECT_EQ(Call(Builtin_gload, 8, "images_test\\pack\\img\\q.bmp"), 1);
-  ExpectPattern(8);
+  ExpectPattern(8, 4);
 }
 
-TEST_F(ImageFiles, TheMessageNamesThePathAsItStands) {
+TEST_F(ImageFiles, MessagesNameThePathAsItStands) {
   const std::string percent = "images_test\\100%d%s%n.png";
   EXPECT_EQ(Shown([&] { return Call(Builtin_gload, 3, percent.c_str()); }, 0),
             LOAD_TEXT + percent);
   const std::string long_path = "images_test\\" + std::string(300, 'x') + ".bmp";
   EXPECT_EQ(Shown([&] { return Call(Builtin_gload, 3, long_path.c_str()); }, 0),
             (LOAD_TEXT + long_path).substr(0, 255));
+  Call(Builtin_galloc, 3, 4, 4, 8);
+  EXPECT_EQ(Shown([] { return Call(Builtin_gsave, "no_such_folder\\x.bmp", 3, nullptr); }, 0),
+            std::string(SAVE_TEXT) + "no_such_folder\\x.bmp");
+  // An empty slot or a number past the table fails at once, writing nothing.
+  EXPECT_EQ(Call(Builtin_gsave, "images_test\\y.bmp", 12, nullptr), 0);
+  EXPECT_EQ(Call(Builtin_gsave, "images_test\\y.bmp", 5000, nullptr), 0);
+  EXPECT_EQ(GetFileAttributesA("images_test\\y.bmp"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ImageFiles, SavesRoundTripThroughTheBuiltins) {
+  for (int32_t bits : {1, 4, 8, 16, 24, 32}) {
+    SCOPED_TRACE(testing::Message() << bits << " bits");
+    PatternPlane(9, 11, 6, bits);
+    EXPECT_EQ(Call(Builtin_gsave, "images_test\\r.bmp", 9, nullptr), 1);
+    EXPECT_EQ(Call(Builtin_gload, 10, "images_test\\r.bmp"), 1);
+    ExpectPattern(10, bits);
+    EXPECT_EQ(Call(Builtin_gsave, "images_test\\r.png", 9, nullptr), 1);
+    EXPECT_EQ(Call(Builtin_gload, 10, "images_test\\r.png"), 1);
+    EXPECT_EQ(Call(Builtin_gsave, "images_test\\r.jpg", 9, nullptr), 1);
+    EXPECT_EQ(Call(Builtin_gload, 10, "images_test\\r.jpg"), 1);
+  }
+}
+
+TEST_F(ImageFiles, ASaveThatCannotSucceedLeavesAnExistingFile) {
+  PatternPlane(9, 11, 6, 1);
+  const Bytes kept = {'k', 'e', 'e', 'p'};
+  const Rect outside{20, 20, 30, 30};
+  for (const char* path : {"images_test\\k.bmp", "images_test\\k.png", "images_test\\k.jpg"}) {
+    SCOPED_TRACE(path);
+    WriteWholeFile(path, kept);
+    EXPECT_EQ(Shown([&] { return Call(Builtin_gsave, path, 9, &outside); }, 0), SAVE_TEXT + std::string(path));
+    EXPECT_EQ(ReadWholeFile(path), kept);
+  }
 }
 }  // namespace

@@ -1,7 +1,8 @@
 // The PNG reader over a table of files that libpng writes here, every colour type, bit
-// depth, transparency and interlacing.
+// depth, transparency and interlacing; and the writer's files read back.
 #include <png.h>
 
+#include <cstdio>
 
 #include "tests/graphics/planes/image_test_support.h"
 
@@ -242,5 +243,63 @@ TEST_F(GraphicsTest, DamagedPngFilesAreRefused) {
   const Bytes wide = WritePng(huge, 16385, 1);
   VectorSource source(wide);
   EXPECT_EQ(ReadPngPlane(&source.source), nullptr);
+}
+
+std::string ScratchPath(const char* name) {
+  return testing::TempDir() + "png_file_test_" + name;
+}
+
+TEST_F(GraphicsTest, SavedPngFilesReadBackInTheirColours) {
+  struct SaveCase {
+    int32_t bits;
+    Rect rect;
+    int32_t read_bits;
+  };
+  const SaveCase cases[] = {
+      {1, {0, 0, 15, 7}, 8},  {1, {3, 1, 12, 6}, 8}, {4, {1, 0, 10, 7}, 8}, {8, {0, 0, 15, 7}, 8},
+      {8, {2, 3, 9, 7}, 8},   {16, {1, 1, 14, 6}, 24}, {24, {0, 0, 15, 7}, 24}, {24, {4, 2, 40, 40}, 24},
+      {32, {0, 0, 15, 7}, 32}, {32, {7, 0, 8, 1}, 32},
+  };
+  const std::string path = ScratchPath("saved.png");
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, left " << c.rect.left);
+    Plane* plane = PatternPlane(3, 15, 7, c.bits);
+    ASSERT_EQ(SavePngPlane(path.c_str(), plane, &c.rect), 1);
+    const Bytes file = ReadWholeFile(path);
+    VectorSource source(file);
+    Plane* back = ReadPngPlane(&source.source);
+    ASSERT_NE(back, nullptr);
+    Rect r;
+    ASSERT_TRUE(ClipSaveRect(plane, &c.rect, &r));
+    ASSERT_EQ(GetPlaneWidth(back), r.right - r.left);
+    ASSERT_EQ(GetPlaneHeight(back), r.bottom - r.top);
+    ASSERT_EQ(GetPlaneBitCount(back), c.read_bits);
+    if (c.bits <= 8) EXPECT_EQ(CountPlaneColors(back), 1u << c.bits);
+    for (uint32_t i = 0; c.bits <= 8 && i < (1u << c.bits); ++i)
+      EXPECT_EQ(RgbQuadWord(GetPlanePaletteEntries(back)[i]), TestEntry(i));
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) {
+        const uint32_t v = PatternValue(c.bits, x, y);
+        const uint32_t want = c.bits == 16 ? g_rgb555ToRgb[v] : v;
+        ASSERT_EQ(RawPixel(back, x - r.left, y - r.top), want) << x << ", " << y;
+      }
+    }
+    DeletePlane(back);
+  }
+  std::remove(path.c_str());
+}
+
+TEST_F(GraphicsTest, AnEightBitPlaneWithSixteenEntriesSavesSixteen) {
+  Plane* plane = PlaceShortPalettePlane(3, 4, 4, 8, 16);
+  const std::string path = ScratchPath("short.png");
+  ASSERT_EQ(SavePngPlane(path.c_str(), plane, nullptr), 1);
+  const Bytes file = ReadWholeFile(path);
+  VectorSource source(file);
+  Plane* back = ReadPngPlane(&source.source);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(CountPlaneColors(back), 16u);
+  EXPECT_EQ(RgbQuadWord(GetPlanePaletteEntries(back)[15]), TestEntry(15));
+  DeletePlane(back);
+  std::remove(path.c_str());
 }
 }  // namespace
