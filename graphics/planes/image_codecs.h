@@ -1,7 +1,7 @@
-// The readers and writers of image files: the cores that parse outside bytes. They include
-// no Windows header and read from a ByteSource, so that they build and run natively under
-// the sanitizers and the fuzzers; image_files.h puts them behind the file layer and the
-// builtins.
+// The readers and writers of image files and the difference-image runner: the cores that
+// parse outside bytes. They include no Windows header and read from a ByteSource, so that
+// they build and run natively under the sanitizers and the fuzzers; image_files.h puts
+// them behind the file layer and the builtins.
 //
 // Limits on outside input: a width or height above MAX_IMAGE_SIDE is refused, and so is
 // any plane above the planes' size bound (IsPlaneSizeAllowed), before anything is
@@ -42,6 +42,14 @@ Plane* ReadJpegPlane(ByteSource* source);
 // Every bit count is saved in its colours. 1, or 0; an empty intersection returns 0 before
 // the file is opened.
 int SaveJpegPlane(const char* path, const Plane* plane, const Rect* rect, int32_t quality);
+
+// Runs a difference image of `size` bytes (header and byte codes) on the plane at (x, y).
+// The header's rectangle goes to rect_out (when given) as soon as 32 bytes are there,
+// before any other check. 1 when the end code is reached; 0 for a refused header, and for
+// a code that would write outside the plane or read past `size` (the plane is then left
+// partly patched).
+int RunDiffImage(Plane* plane, int32_t x, int32_t y, const uint8_t* data, size_t size,
+                 Rect* rect_out);
 
 // The rectangle a writer saves: rect (the whole plane for null) cut to the plane. False
 // when that is empty.

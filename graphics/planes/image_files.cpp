@@ -134,7 +134,36 @@ int SavePlane(const char* path, uint32_t n, const Rect* rect) {
   return 1;
 }
 
+int ApplyDiffImage(uint32_t n, int32_t x, int32_t y, const uint8_t* data, Rect* rect_out) {
+  // Script memory has no stated end: the codes are bounded by the plane alone.
+  if (!data) return 0;
+  const size_t unbounded = SIZE_MAX - reinterpret_cast<uintptr_t>(data);
+  return RunDiffImage(GetPlane(n), x, y, data, unbounded, rect_out);
+}
+
+int LoadDiffImage(uint32_t n, int32_t x, int32_t y, const char* path, Rect* rect_out) {
+  if (!path) return 0;
+  ExpFile* file = OpenExpFile(path);
+  if (!file) return 0;
+  const int32_t size = GetExpFileSize(file);
+  uint8_t* data = size > 0 ? static_cast<uint8_t*>(AllocGlobalMemory(static_cast<size_t>(size))) : nullptr;
+  uint32_t got = 0;
+  const bool read = data && ReadExpFile(file, data, size, &got) && got == static_cast<uint32_t>(size);
+  CloseExpFile(file);
+  const int result = read ? RunDiffImage(GetPlane(n), x, y, data, got, rect_out) : 0;
+  FreeGlobalMemory(data);
+  return result;
+}
+
 int32_t Builtin_gload(uint32_t* args) { return LoadPlane(ArgWord(args, 0), ArgPtr(args, 1)); }
 int32_t Builtin_gsave(uint32_t* args) {
   return SavePlane(ArgPtr(args, 0), ArgWord(args, 1), ArgPtr<const Rect>(args, 2));
+}
+int32_t Builtin_dload(uint32_t* args) {
+  return LoadDiffImage(ArgWord(args, 0), ArgInt(args, 1), ArgInt(args, 2), ArgPtr(args, 3),
+                       ArgPtr<Rect>(args, 4));
+}
+int32_t Builtin_dcopy(uint32_t* args) {
+  return ApplyDiffImage(ArgWord(args, 0), ArgInt(args, 1), ArgInt(args, 2),
+                        ArgPtr<const uint8_t>(args, 3), ArgPtr<Rect>(args, 4));
 }

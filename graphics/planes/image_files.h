@@ -25,3 +25,9 @@ Plane* LoadPngPlane(const char* path);
 Plane* LoadJpegPlane(const char* path);
 // One buffer, one write, into a file created afresh: 1 when every byte was written.
 int SaveBmpPlane(const char* path, const Plane* plane, const Rect* rect);
+
+// dload and dcopy: runs a difference image (RunDiffImage) from the file at path, read
+// whole through the file layer, or from the bytes at data, on plane n at (x, y). 1, or 0
+// for a null path or address, an empty slot, x or y below 0, or a failed run.
+int LoadDiffImage(uint32_t n, int32_t x, int32_t y, const char* path, Rect* rect_out);
+int ApplyDiffImage(uint32_t n, int32_t x, int32_t y, const uint8_t* data, Rect* rect_out);

@@ -77,8 +77,8 @@
   X( 39, ggetpal,            4, 1, REAL,    "int ggetpal(int plane, int first, int count, void *out);") \
   X( 40, gsetpal,            4, 1, REAL,    "int gsetpal(int plane, int first, int count, void *colors);") \
   X( 41, ginfo,              2, 1, REAL,    "int ginfo(int plane, void *info);")                    \
-  X( 42, dload,              5, 1, FAILS_0, "int dload(int plane, int x, int y, char *path, void *rect_out);") \
-  X( 43, dcopy,              5, 1, FAILS_0, "int dcopy(int plane, int x, int y, void *data, void *rect_out);") \
+  X( 42, dload,              5, 1, REAL,    "int dload(int plane, int x, int y, char *path, void *rect_out);") \
+  X( 43, dcopy,              5, 1, REAL,    "int dcopy(int plane, int x, int y, void *data, void *rect_out);") \
   X( 44, p3d_tex,            1, 1, REAL,    "void *p3d_tex(int plane);")                            \
   X( 45, p3d_init,           4, 1, REAL,    "int p3d_init(int plane, float focal, float near, float far);") \
   X( 46, p3d_uninit,         0, 1, REAL,    "int p3d_uninit();")                                    \

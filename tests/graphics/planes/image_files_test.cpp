@@ -1,6 +1,6 @@
 // Image files through the file layer and the builtins, under Wine: the choice of reader,
 // loose files and archives, the plane-number rule, both messages read from the real box,
-// and saves that cannot succeed.
+// saves that cannot succeed, and difference images from files.
 #include <windows.h>
 
 #include <functional>
@@ -142,5 +142,30 @@ TEST_F(ImageFiles, ASaveThatCannotSucceedLeavesAnExistingFile) {
     EXPECT_EQ(Shown([&] { return Call(Builtin_gsave, path, 9, &outside); }, 0), SAVE_TEXT + std::string(path));
     EXPECT_EQ(ReadWholeFile(path), kept);
   }
+}
+
+TEST_F(ImageFiles, DifferenceImagesLoadFromFiles) {
+  Call(Builtin_galloc, 3, 8, 4, 8);
+  Bytes diff = {'D', 'I', 'F', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0,
+                0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0};
+  const Bytes codes = {1, 0, 4, 7, 8, 9, 0, 1};
+  diff.insert(diff.end(), codes.begin(), codes.end());
+  WriteWholeFile("images_test\\d.dif", diff);
+  Rect rect{};
+  EXPECT_EQ(Call(Builtin_dload, 3, 2, 1, "images_test\\d.dif", &rect), 1);
+  EXPECT_EQ(rect.right, 4);
+  EXPECT_EQ(RawPixel(GetPlane(3), 3, 1), 7u);
+  EXPECT_EQ(RawPixel(GetPlane(3), 5, 1), 9u);
+  // A file that ends inside a copy: the run stops at the end of its bytes.
+  diff.resize(diff.size() - 3);
+  WriteWholeFile("images_test\\cut.dif", diff);
+  EXPECT_EQ(Call(Builtin_dload, 3, 2, 1, "images_test\\cut.dif", nullptr), 0);
+  EXPECT_EQ(Call(Builtin_dload, 3, 2, 1, "images_test\\none.dif", nullptr), 0);
+  EXPECT_EQ(Call(Builtin_dload, 3, 2, 1, nullptr, nullptr), 0);
+  // dcopy reads script memory.
+  const Bytes whole = ReadWholeFile("images_test\\d.dif");
+  EXPECT_EQ(Call(Builtin_dcopy, 3, 0, 2, whole.data(), nullptr), 1);
+  EXPECT_EQ(RawPixel(GetPlane(3), 1, 2), 7u);
+  EXPECT_EQ(Call(Builtin_dcopy, 3, 0, 2, nullptr, nullptr), 0);
 }
 }  // namespace
