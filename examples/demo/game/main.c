@@ -1,6 +1,7 @@
 // The demo game: a counter thread beside the main script, the caption counting down, the
 // debug output (F8) collecting the lines, a chord streamed in a loop with a chime each
-// second, a turning pyramid rendered into the screen page each second, and the end by exit.
+// second, an image saved and loaded again, a turning pyramid rendered into the screen
+// page each second, and the end by exit.
 #include "builtins.h"
 
 struct Vec { float x; float y; float z; };
@@ -80,7 +81,7 @@ int lit_pixels()
 int main()
 {
 	char text[256];
-	int left;
+	int left, saved, loaded;
 	void *pyramid;
 	struct Vec eye;
 	struct Vec angles;
@@ -97,6 +98,10 @@ int main()
 		snd_play(1, 1);
 		if (snd_gettext(1, text)) log_out("音楽: %s", text);
 	}
+	galloc(1, 64, 32, 24);
+	saved = gsave("demo.png", 1, 0);
+	loaded = gload(2, "demo.png");
+	log_out("画像 demo.png を保存: %d、読み込み: %d (%d x %d)", saved, loaded, 64, 32);
 	p3d_init(0, 400.0, 1.0, 100.0);
 	pyramid = 0;
 	if (write_pyramid("pyramid.bin")) pyramid = p3d_load("pyramid.bin");
