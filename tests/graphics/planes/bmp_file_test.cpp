@@ -133,6 +133,7 @@ std::vector<BmpCase> BmpCases() {
       Case("top-down, 24 bits", [](BmpCase& c) { c.bits = 24; c.height = -3; }),
       Case("top-down, 4 bits", [](BmpCase& c) { c.bits = 4; c.height = -4; c.width = 3; }),
       Case("16 used colours on 8 bits", [](BmpCase& c) { c.used_colors = 16; }),
+      Case("10 palette entries before 24-bit rows", [](BmpCase& c) { c.bits = 24; c.used_colors = 10; c.file_header = false; }),
       Case("5:5:5 bit fields", [](BmpCase& c) {
         c.bits = 16; c.compression = 3; c.masks[0] = 0x7C00; c.masks[1] = 0x3E0; c.masks[2] = 0x1F;
       }),
