@@ -180,3 +180,185 @@ struct CoverageRule {
     return LerpChannel(d, c.color.c[i], u);
   }
 };
+
+// ---------------------------------------------------------------------------------------
+// Compositing: the rules that weight each pixel by a per-pixel value.
+
+// The straight-alpha "over" of colour s with coverage a / 255 (a in 1..254) onto a 32-bit
+// pixel d whose colour is not premultiplied; dA = d's alpha:
+//   T = 255 dA + a (255 - dA)            (255 times the new alpha, 255..65025)
+//   R = floor((2^32 - 1) / T)
+//   channel = floor((R N + 65536) / 2^32), N = 255 a s + (255 - a) dA d   (N < 2^24)
+//   alpha   = floor(T 32897 / 2^23)
+// The channel is floor(N / T) or one less; the alpha is 255 for dA = 255 and a for dA = 0.
+inline Channels CompositeStraightAlpha(const Channels& d, const Channels& s, uint32_t a) {
+  const uint32_t da = d.c[3];
+  const uint32_t t = 255 * da + a * (255 - da);
+  const uint32_t r = 0xFFFFFFFFu / t;
+  Channels out;
+  for (int i = 0; i < 3; ++i) {
+    const uint32_t n = 255 * a * s.c[i] + (255 - a) * da * d.c[i];
+    out.c[i] = static_cast<uint8_t>((static_cast<uint64_t>(r) * n + 65536) >> 32);
+  }
+  out.c[3] = static_cast<uint8_t>((t * 32897u) >> 23);
+  return out;
+}
+
+// The soft-mask ramp: the weight of each mask value i (255 full, 0 nothing) for a
+// threshold at `position` with `softness`: 255 below the position, 0 from position +
+// softness on (the sum up to 510), and 255 + (position - i) 255 / softness in between, the
+// division truncating toward zero. Softness 0 gives a hard step.
+inline void BuildSoftMaskRamp(uint32_t position, uint32_t softness, uint8_t ramp[256]) {
+  for (int32_t i = 0; i < 256; ++i) {
+    const int32_t p = static_cast<int32_t>(position), k = static_cast<int32_t>(softness);
+    if (i < p)
+      ramp[i] = 255;
+    else if (i >= p + k)
+      ramp[i] = 0;
+    else
+      ramp[i] = static_cast<uint8_t>(255 + (p - i) * 255 / k);
+  }
+}
+
+// Where a compositing rule's per-pixel value v comes from: the source's alpha channel (a
+// masked kernel puts the attached plane's byte there). Each gives the LerpChannel weight
+// of the pixel: 0 leaves it, 256 writes the source colour itself.
+struct CoverageValue {  // CoverageWeight(v, AlphaWeight(alpha))
+  static constexpr bool kReadsDest = true;
+  static constexpr bool kUsesRamp = false;
+  static uint32_t Weight(uint32_t v, const BlitContext& c) { return CoverageWeight(v, c.weight); }
+};
+struct BandValue {  // 256 where v - alpha, unsigned, is at most level; else 0
+  static constexpr bool kReadsDest = false;
+  static constexpr bool kUsesRamp = false;
+  static uint32_t Weight(uint32_t v, const BlitContext& c) {
+    return v - c.band_low <= c.band_width ? 256 : 0;
+  }
+};
+struct RampValue {  // m = ramp[v]; m + 1, or 0 for m = 0
+  static constexpr bool kReadsDest = true;
+  static constexpr bool kUsesRamp = true;
+  static uint32_t Weight(uint32_t v, const BlitContext& c) {
+    const uint32_t m = c.ramp[v];
+    return m ? m + 1 : 0;
+  }
+};
+
+// What the pixel moves toward: Source(s) once per pixel (the alpha channel kept), then
+// Target(d, s) per channel.
+struct IdentitySource {  // the source colour
+  static constexpr bool kUsesColor = false;
+  static Channels Source(const Channels& s, const BlitContext&) { return s; }
+  static uint8_t Target(uint8_t, uint8_t s, const BlitContext&) { return s; }
+};
+struct TintSource {  // LerpChannel(s, K, AlphaWeight(level)), K the colour
+  static constexpr bool kUsesColor = true;
+  static Channels Source(const Channels& s, const BlitContext& c) {
+    Channels t = s;
+    for (int i = 0; i < 3; ++i) t.c[i] = LerpChannel(s.c[i], c.color.c[i], c.level_weight);
+    return t;
+  }
+  static uint8_t Target(uint8_t, uint8_t s, const BlitContext&) { return s; }
+};
+struct TableSource {  // LerpChannel(s, Tb[s][K], AlphaWeight(level)), Tb the blend table
+  static constexpr bool kUsesColor = true;
+  static Channels Source(const Channels& s, const BlitContext& c) {
+    Channels t = s;
+    for (int i = 0; i < 3; ++i)
+      t.c[i] = LerpChannel(s.c[i], c.table[s.c[i] << 8 | c.color.c[i]], c.level_weight);
+    return t;
+  }
+  static uint8_t Target(uint8_t, uint8_t s, const BlitContext&) { return s; }
+};
+// lum = (19595 R + 38470 G + 7471 B) >> 16, then LerpChannel(lum, K, AlphaWeight(level)).
+// The weights sum to 65536, so a grey (an index taken as a number) is its own luminance.
+struct LuminanceSource {
+  static constexpr bool kUsesColor = true;
+  static Channels Source(const Channels& s, const BlitContext& c) {
+    const uint32_t lum = (19595u * s.c[2] + 38470u * s.c[1] + 7471u * s.c[0]) >> 16;
+    Channels t = s;
+    for (int i = 0; i < 3; ++i) t.c[i] = LerpChannel(lum, c.color.c[i], c.level_weight);
+    return t;
+  }
+  static uint8_t Target(uint8_t, uint8_t s, const BlitContext&) { return s; }
+};
+struct OverlaySource {  // T[s][d], T the blend table
+  static constexpr bool kUsesColor = false;
+  static Channels Source(const Channels& s, const BlitContext&) { return s; }
+  static uint8_t Target(uint8_t d, uint8_t s, const BlitContext& c) { return c.table[s << 8 | d]; }
+};
+
+// BLEND_OVER, BLEND_OVER_TINT, BLEND_OVER_TABLE, BLEND_BAND_MASK, BLEND_SOFT_MASK,
+// BLEND_MONOTONE and BLEND_OVERLAY_ALPHA: u from the pixel's value, t from its source;
+// out = LerpChannel(d, t, u) (u = 256: t itself). What a 32-bit destination's alpha becomes
+// is the cell's (CELL_ALPHA_COMPOSITE, CELL_ALPHA_OPAQUE; else kept).
+template <class Value, class From>
+struct WeightedRule {
+  static constexpr bool kPixelWeight = true;
+  static constexpr bool kRun32 = false;
+  static constexpr bool kReadsDest = Value::kReadsDest;
+  static constexpr RuleWeight kWeight = WEIGHT_ALPHA;
+  static constexpr bool kUsesColor = From::kUsesColor;
+  static constexpr bool kUsesMask = false;
+  static constexpr bool kUsesRamp = Value::kUsesRamp;
+  static constexpr uint32_t kSourceWeight = 256;  // the weight that writes t itself
+  static uint32_t Weight(const Channels& s, const Channels&, const BlitContext& c) {
+    return Value::Weight(s.c[3], c);
+  }
+  static Channels Source(const Channels& s, const BlitContext& c) { return From::Source(s, c); }
+  static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t u, const BlitContext& c) {
+    return LerpChannel(d, From::Target(d, s, c), u);
+  }
+};
+
+// BLEND_OVERLAY: out = LerpChannel(d, T[s][d], AlphaWeight(alpha)).
+struct OverlayRule : ConstantWeight {
+  static constexpr bool kReadsDest = true;
+  static constexpr RuleWeight kWeight = WEIGHT_ALPHA;
+  static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t w, const BlitContext& c) {
+    return LerpChannel(d, c.table[s << 8 | d], w);
+  }
+};
+
+// BLEND_BENEATH (b = dA AlphaWeight(alpha) >> 8) and BLEND_ATOP (b = g_alphaRatioTable[dA]
+// [255 - sA]): the source moved toward the destination by b: b = 0 writes the source
+// colour, b = 255 leaves the pixel, else out = LerpChannel(s, d, b + 1). The weight passed
+// on is b + 1 (1 is the source itself), or 0 for b = 255.
+struct DestAlphaValue {
+  static uint32_t Weight(const Channels&, const Channels& d, const BlitContext& c) {
+    return (d.c[3] * c.weight) >> 8;
+  }
+};
+struct AlphaRatioValue {
+  static uint32_t Weight(const Channels& s, const Channels& d, const BlitContext& c) {
+    return c.alpha_ratio[d.c[3] << 8 | (255u - s.c[3])];
+  }
+};
+template <class Value>
+struct BeneathRule {
+  static constexpr bool kPixelWeight = true;
+  static constexpr bool kRun32 = false;
+  static constexpr bool kReadsDest = true;
+  static constexpr RuleWeight kWeight = WEIGHT_ALPHA;
+  static constexpr bool kUsesColor = false;
+  static constexpr bool kUsesMask = false;
+  static constexpr uint32_t kSourceWeight = 1;
+  static uint32_t Weight(const Channels& s, const Channels& d, const BlitContext& c) {
+    const uint32_t b = Value::Weight(s, d, c);
+    return b == 255 ? 0 : b + 1;
+  }
+  static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t u, const BlitContext&) {
+    return u == kSourceWeight ? s : LerpChannel(s, d, u);
+  }
+};
+
+// The compositing modes' rules, by name.
+using OverRule = WeightedRule<CoverageValue, IdentitySource>;
+using OverTintRule = WeightedRule<CoverageValue, TintSource>;
+using OverTableRule = WeightedRule<CoverageValue, TableSource>;
+using BandMaskRule = WeightedRule<BandValue, IdentitySource>;
+using SoftMaskRule = WeightedRule<RampValue, IdentitySource>;
+using MonotoneRule = WeightedRule<CoverageValue, LuminanceSource>;
+using OverlayAlphaRule = WeightedRule<CoverageValue, OverlaySource>;
+using BeneathDestRule = BeneathRule<DestAlphaValue>;
+using AtopRule = BeneathRule<AlphaRatioValue>;

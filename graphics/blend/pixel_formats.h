@@ -45,6 +45,12 @@ struct BlitContext {
   uint32_t key;                // the key in the compared pixel's form (ConvertBlendKey)
   Channels color;              // the colour's B, G, R and 255, or its index in B, G, R
   Channels mask;               // BLEND_CHANNEL: 0xFF in each chosen channel
+  // The compositing rules' constants:
+  uint32_t level_weight;       // AlphaWeight(level), beside an alpha weight
+  uint32_t band_low;           // the record's alpha and level bytes as they are (band)
+  uint32_t band_width;
+  const uint8_t* alpha_ratio;  // g_alphaRatioTable
+  uint8_t ramp[256];           // the soft-mask ramp (BuildSoftMaskRamp), where a rule uses it
 };
 
 // Which channels a store writes: the colour (B, G, R) and the alpha (A).

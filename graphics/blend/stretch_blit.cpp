@@ -135,8 +135,10 @@ int StretchBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const R
   NormalizedBlend normal;
   if (!NormalizeBlend(blend, &normal)) return 0;
   const int mode = normal.record.mode;
-  // The masked kernels read one byte per source column of the attached plane's rows.
-  const bool masked = normal.masked && attached && GetPlaneBitCount(attached) >= 8;
+  // The masked kernels read one byte per source column of the attached plane's rows: a
+  // plane of 1 or 4 bits has fewer bytes than that, and is refused.
+  const bool masked = normal.masked && attached;
+  if (masked && GetPlaneBitCount(attached) < 8) return 0;
   StretchBlitMaskedKernel masked_kernel = nullptr;
   StretchBlitKernel kernel = nullptr;
   if (masked)

@@ -91,12 +91,41 @@ static_assert(FilledCells(kKernels, BLEND_COVERAGE) == 4 &&
                               KernelCellIndex(1, 4) + 1) == 4,
               "coverage draws from 8-bit sources only");
 
+// The compositing rows: nothing from 8-bit sources where the source carries the alpha,
+// nothing into 8-bit destinations where the destination does.
+constexpr bool FromWideSources(const PlainTable& table, int mode) {
+  return FilledCells(table, mode) == 12 &&
+         FilledCells(table, mode, KernelCellIndex(2, 1), BLEND_KERNEL_CELLS) == 12;
+}
+static_assert(FromWideSources(kKernels, BLEND_OVER) && FromWideSources(kKernels, BLEND_OVER_TINT) &&
+                  FromWideSources(kKernels, BLEND_BAND_MASK) &&
+                  FromWideSources(kKernels, BLEND_SOFT_MASK) &&
+                  FromWideSources(kKernels, BLEND_MONOTONE) &&
+                  FromWideSources(kKernels, BLEND_OVER_TABLE) &&
+                  FromWideSources(kKernels, BLEND_OVERLAY) &&
+                  FromWideSources(kKernels, BLEND_OVERLAY_ALPHA),
+              "the over, mask, table, overlay and monotone rows draw from 16 bits up");
+constexpr bool IntoWideDestinations(const PlainTable& table, int mode, int first_source) {
+  for (int cell = 0; cell < BLEND_KERNEL_CELLS; ++cell)
+    if ((table.cells[mode][cell] != nullptr) != (cell % 4 != 0 && cell / 4 + 1 >= first_source))
+      return false;
+  return true;
+}
+static_assert(IntoWideDestinations(kKernels, BLEND_BENEATH, 1) &&
+                  IntoWideDestinations(kKernels, BLEND_ATOP, 2),
+              "beneath and atop draw into 16 bits up, atop from 16 bits up");
+
 // The masked rows of BLEND_BENEATH and BLEND_ATOP stay empty.
 constexpr MaskedTable kMaskedKernels =
     BuildKernelTable<MaskedTable>(kMaskedLines, BLEND_MASKED_FIRST);
 static_assert(FilledCells(kMaskedKernels, BLEND_BENEATH - BLEND_MASKED_FIRST) == 0 &&
                   FilledCells(kMaskedKernels, BLEND_ATOP - BLEND_MASKED_FIRST) == 0,
               "beneath and atop draw no masked kernel");
+static_assert(FilledCells(kMaskedKernels, BLEND_OVER - BLEND_MASKED_FIRST) == 16 &&
+                  FilledCells(kMaskedKernels, BLEND_OVER_TINT - BLEND_MASKED_FIRST) == 16 &&
+                  FilledCells(kMaskedKernels, BLEND_BAND_MASK - BLEND_MASKED_FIRST) == 16 &&
+                  FilledCells(kMaskedKernels, BLEND_SOFT_MASK - BLEND_MASKED_FIRST) == 16,
+              "the masked over, over-tint and mask rows draw in every cell");
 
 }  // namespace
 

@@ -168,3 +168,23 @@ struct StretchKernelOf<Rule, IndexPair, IndexPair, Flags> {
   static constexpr StretchBlitKernel kFunction = &StretchIndexKernel<Rule, Flags>;
   static constexpr StretchBlitMaskedKernel kMasked = &StretchIndexMaskedKernel<Rule, Flags>;
 };
+
+// The 2-byte alpha-form to 8-bit kernel of a rule that follows color_mapping.
+template <class Rule, uint32_t Flags>
+void StretchIndexAlphaKernel(uint8_t* dst, int32_t pixel_step, int32_t row_step,
+                             const uint8_t* src, const int32_t* columns, const int32_t* rows,
+                             int32_t width, int32_t height, const BlendParams* blend,
+                             const RgbQuad* dst_palette, const RgbQuad* src_palette) {
+  if (g_colorMapping)
+    StretchKernel<Cell<Rule, IndexAlpha16, IndexColor8, Flags>>(
+        dst, pixel_step, row_step, src, columns, rows, width, height, blend, dst_palette,
+        src_palette);
+  else
+    StretchKernel<Cell<Rule, IndexNumberAlpha16, IndexNumber8, Flags>>(
+        dst, pixel_step, row_step, src, columns, rows, width, height, blend, dst_palette,
+        src_palette);
+}
+template <class Rule, uint32_t Flags>
+struct StretchKernelOf<Rule, IndexAlphaPair, IndexPair, Flags> {
+  static constexpr StretchBlitKernel kFunction = &StretchIndexAlphaKernel<Rule, Flags>;
+};

@@ -25,13 +25,14 @@ struct BlitCase {
   bool color_mapping;
   int mirror;  // bit 0: horizontal, bit 1: vertical
   int32_t size = 13;  // planes up to size x size pixels
+  bool attached = false;  // always an attached plane (of 8 bits or wider); else one in four
 };
 
 std::string Describe(const BlitCase& c) {
   return "seed " + std::to_string(c.seed) + ", " + BlendModeName(c.mode) + " (" +
          std::to_string(c.mode) + "), cell " + std::to_string(c.sb) + "->" +
          std::to_string(c.db) + ", color_mapping " + std::to_string(c.color_mapping) +
-         ", mirror " + std::to_string(c.mirror);
+         ", mirror " + std::to_string(c.mirror) + (c.attached ? ", attached" : "");
 }
 
 // A key that some pixels of p match: a colour value made from one of its pixels.
@@ -66,7 +67,15 @@ void RunCase(const BlitCase& c) {
   const int32_t dw = rng.Range(low, c.size), dh = rng.Range(low, c.size);
   Plane* src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
   Plane* dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
-  Plane* attached = rng.OneIn(4) ? MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1) : nullptr;
+  Plane* attached = nullptr;
+  if (c.attached) {
+    // Mostly 8 bits; wider planes are read one byte per source column all the same.
+    static const int kBytes[6] = {1, 1, 1, 2, 3, 4};
+    const int bytes = kBytes[rng.Next() % 6];
+    attached = MakeTestPlane(rng, rng.Range(c.size / 2, c.size + 2), rng.Range(c.size / 2, c.size + 2), bytes);
+  } else if (rng.OneIn(4)) {
+    attached = MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1);
+  }
   ASSERT_TRUE(src && dst);
   if (rng.OneIn(c.size > 13 ? 8 : 3)) {
     const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2), rng.Range(0, dh + 2)};
@@ -119,33 +128,35 @@ TEST_F(StretchKernels, EveryModeAndCellMatchesTheReference) {
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 1; db <= 4; ++db)
         for (int cm = 0; cm <= 1; ++cm)
-          for (int mirror = 0; mirror < 4; ++mirror, ++seed) {
-            if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
-            RunCase({seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror});
-            if (HasFailure()) return;
-          }
+          for (int mirror = 0; mirror < 4; ++mirror)
+            for (int attached = 0; attached <= 1; ++attached, ++seed) {
+              if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
+              BlitCase c = {seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror};
+              c.attached = attached != 0;
+              RunCase(c);
+              if (HasFailure()) return;
+            }
 }
 
-// More seeds over the modes this code draws, each case chosen by its seed.
+// More seeds over every mode, each case chosen by its seed.
 TEST_F(StretchKernels, RandomCasesMatchTheReference) {
-  static const uint32_t kDrawn[] = {0, 1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
-  for (uint32_t seed = 100000; seed < 103000; ++seed) {
+  for (uint32_t seed = 100000; seed < 115000; ++seed) {
     TestRng pick(seed);
-    const BlitCase c = {seed, kDrawn[pick.Next() % 19], pick.Range(1, 4), pick.Range(1, 4),
-                        pick.OneIn(2), pick.Range(0, 3)};
+    BlitCase c = {seed, pick.Next() % BLEND_MODE_COUNT, pick.Range(1, 4), pick.Range(1, 4),
+                  pick.OneIn(2), pick.Range(0, 3)};
+    c.attached = pick.OneIn(2);
     RunCase(c);
     if (HasFailure()) return;
   }
 }
 
-// Areas large enough for the OpenMP team to fork (with MultiThreading on), over the modes
-// this code draws.
+// Areas large enough for the OpenMP team to fork (with MultiThreading on), over every mode.
 TEST_F(StretchKernels, LargeAreasMatchTheReference) {
-  static const uint32_t kDrawn[] = {0, 1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
-  for (uint32_t seed = 200000; seed < 200060; ++seed) {
+  for (uint32_t seed = 200000; seed < 200080; ++seed) {
     TestRng pick(seed);
-    const BlitCase c = {seed, kDrawn[pick.Next() % 19], pick.Range(1, 4), pick.Range(1, 4),
-                        pick.OneIn(2), pick.Range(0, 3), 150};
+    BlitCase c = {seed, pick.Next() % BLEND_MODE_COUNT, pick.Range(1, 4), pick.Range(1, 4),
+                  pick.OneIn(2), pick.Range(0, 3), 150};
+    c.attached = pick.OneIn(2);
     RunCase(c);
     if (HasFailure()) return;
   }

@@ -2,9 +2,8 @@
 // shares no code with the kernels, the normaliser or the clipping, only the lookup tables,
 // the planes and the colour conversions. Every kernel cell is compared with it.
 //
-// Modes it draws: 0 to 6 and 13 to 24. Every other mode is normalised (gated or not) and
-// draws nothing, as its rows are empty. The kernels of further modes extend ReferencePixel
-// and ReferenceDraws.
+// It draws all 37 modes, plain and with an attached plane; the cells a mode leaves empty
+// draw nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +16,11 @@ bool ReferenceDraws(uint32_t mode, int source_bytes);
 
 // One destination pixel: the new bytes of `d` (destination width db) from source pixel s
 // (width sb) under the record; palettes of 256 entries, entries past a plane's count black.
+// `mask` >= 0: the attached plane's byte for the sample, used by the modes that take the
+// masked kernels.
 void ReferencePixel(const BlendParams& blend, int sb, int db, const uint8_t* s, uint8_t* d,
                     const uint32_t* src_palette, const uint32_t* dst_palette,
-                    bool color_mapping);
+                    bool color_mapping, int mask = -1);
 
 // The whole blit by the definition: each destination pixel inside the clip whose 32.32
 // sample (n x step from the start end) lies inside the source bounds gets ReferencePixel.
