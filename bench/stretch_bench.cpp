@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/blend/blend_rules.h"
 #include "graphics/blend/stretch_blit.h"
 #include "graphics/blend/tables.h"
 #include "graphics/planes/color.h"
@@ -175,6 +176,72 @@ void Threads() {
   DeletePlane(sprite);
 }
 
+// A compositing mode, 683 x 512 scaled to 1024 x 768 from a 32-bit source of varied
+// alpha, beside pixman OVER a8r8g8b8 with a nearest scale into the same destination format.
+void ScaledComposite(const char* subject, const BlendParams& blend, int32_t dst_bits,
+                     pixman_format_code_t dst_format) {
+  Plane* src = FilledPlane(683, 512, 32);
+  Plane* dst = FilledPlane(1024, 768, dst_bits);
+  const int rounds = 5;
+  const double ours = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) StretchBlitPlane(dst, nullptr, src, nullptr, nullptr, &blend);
+  });
+  pixman_image_t* s = ImageOf(src, PIXMAN_a8r8g8b8);
+  pixman_image_t* d = ImageOf(dst, dst_format);
+  pixman_transform_t scale;
+  pixman_transform_init_scale(&scale, pixman_double_to_fixed(683.0 / 1024.0),
+                              pixman_double_to_fixed(512.0 / 768.0));
+  pixman_image_set_transform(s, &scale);
+  pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  const double theirs = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, 1024, 768);
+  });
+  const double mpx = Megapixels(1024, 768, rounds);
+  Report(subject, mpx / ours, dst_bits == 24 ? "pixman OVER 8888 -> 888 NEAREST" : "pixman OVER 8888 NEAREST",
+         mpx / theirs, "Mpx/s");
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  DeletePlane(src);
+  DeletePlane(dst);
+}
+
+// The straight-alpha composite with its reciprocal divided per pixel (as the kernels do)
+// beside the same with the reciprocal looked up in a table indexed by T; both must give
+// the same bytes.
+void ReciprocalTable() {
+  static uint32_t reciprocal[65026];
+  for (uint32_t t = 255; t <= 65025; ++t) reciprocal[t] = 0xFFFFFFFFu / t;
+  const int n = 1024 * 768;
+  std::vector<Channels> d(n), s(n), out(n), by_table(n);
+  uint32_t x = 99;
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < 4; ++c) {
+      d[i].c[c] = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+      s[i].c[c] = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    }
+  auto weight = [&](int i) { return 1u + s[i].c[3] % 254u; };
+  const double divided = BestSeconds([&] {
+    for (int i = 0; i < n; ++i) out[i] = CompositeStraightAlpha(d[i], s[i], weight(i));
+  });
+  const double looked_up = BestSeconds([&] {
+    for (int i = 0; i < n; ++i) {
+      const uint32_t a = weight(i), da = d[i].c[3];
+      const uint32_t t = 255 * da + a * (255 - da);
+      const uint64_t r = reciprocal[t];
+      Channels o;
+      for (int c = 0; c < 3; ++c)
+        o.c[c] = static_cast<uint8_t>((r * (255 * a * s[i].c[c] + (255 - a) * da * d[i].c[c]) + 65536) >> 32);
+      o.c[3] = static_cast<uint8_t>((t * 32897u) >> 23);
+      by_table[i] = o;
+    }
+  });
+  const bool same = std::memcmp(out.data(), by_table.data(), sizeof(Channels) * n) == 0;
+  const double mpx = Megapixels(1024, 768);
+  Report(same ? "CompositeStraightAlpha, reciprocal divided" : "DIFFERENT RESULTS", mpx / divided,
+         "reciprocal from a table by T", mpx / looked_up, "Mpx/s");
+}
+
 }  // namespace
 
 int main() {
@@ -183,6 +250,15 @@ int main() {
   ScaledCopy();
   WideningCopy();
   AddCopy();
+  ScaledComposite("BLEND_OVER 32->24, 683x512 to 1024x768", {BLEND_OVER, 0, 255, 0, 0, 0}, 24,
+                  PIXMAN_r8g8b8);
+  ScaledComposite("BLEND_OVER 32->32, 683x512 to 1024x768", {BLEND_OVER, 0, 255, 0, 0, 0}, 32,
+                  PIXMAN_a8r8g8b8);
+  ScaledComposite("BLEND_SOFT_MASK 32->32 (128, 64)", {BLEND_SOFT_MASK, 0, 128, 64, 0, 0}, 32,
+                  PIXMAN_a8r8g8b8);
+  ScaledComposite("BLEND_OVERLAY_ALPHA 32->32", {BLEND_OVERLAY_ALPHA, 0, 255, 0, 0, 0}, 32,
+                  PIXMAN_a8r8g8b8);
+  ReciprocalTable();
   Threads();
   return 0;
 }
