@@ -48,9 +48,10 @@ struct Input {
   Rect Rectangle() { return {Coordinate(), Coordinate(), Coordinate(), Coordinate()}; }
 };
 
-Plane* MakePlane(Input& in, int32_t w, int32_t h, int bytes) {
-  const int32_t bits = bytes * 8;
-  const uint32_t entries = bytes == 1 ? 1u + in.Byte() : 0u;
+// A plane of `bytes` per pixel, or of 1 or 4 bits for bytes 0 (bits given).
+Plane* MakePlane(Input& in, int32_t w, int32_t h, int bytes, int low_bits = 0) {
+  const int32_t bits = bytes ? bytes * 8 : low_bits;
+  const uint32_t entries = bytes == 1 ? 1u + in.Byte() : bytes == 0 ? 1u << low_bits : 0u;
   BitmapInfoHeader* header = AllocatePlaneHeader(bits, entries);
   if (!header) return nullptr;
   header->biSize = 40;
@@ -86,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t sw = 1 + in.Byte() % 24, sh = 1 + in.Byte() % 24;
   const int32_t dw = 1 + in.Byte() % 24, dh = 1 + in.Byte() % 24;
   const uint8_t attached_size = in.Byte();
+  // The attached plane's depth: mostly 8 bits, also wider, and 1 or 4 bits (refused by
+  // the masked modes, a bound for the others).
+  static const int kAttachedBytes[8] = {1, 1, 1, 2, 3, 4, 0, 0};
+  const uint8_t attached_depth = in.Byte();
   g_colorMapping = depths >> 4 & 1;
   g_multiThreading = depths >> 5 & 1;
   const bool whole_source = depths >> 6 & 1, whole_destination = depths >> 7 & 1;
@@ -95,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Plane* src = MakePlane(in, sw, sh, sb);
   Plane* dst = MakePlane(in, dw, dh, db);
-  Plane* attached = attached_size ? MakePlane(in, 1 + attached_size % 24, 1 + attached_size / 24 % 24, 1) : nullptr;
+  Plane* attached =
+      attached_size ? MakePlane(in, 1 + attached_size % 24, 1 + attached_size / 24 % 24,
+                                kAttachedBytes[attached_depth & 7], attached_depth & 8 ? 4 : 1)
+                    : nullptr;
   if (!src || !dst || (attached_size && !attached)) std::abort();
   SetPlaneClip(dst, &clip);
   Plane* expected = nullptr;
