@@ -8,7 +8,11 @@
 //   Channel(i, d, s, w, c)  channel i (0 B, 1 G, 2 R, 3 A) of the pixel written;
 //   kRun32, Run32(d, s, n, c)  optionally, the same rule on the bytes of a run of 32-bit
 //                       pixels read and written in order, several at a time: it does a
-//                       prefix of the run and returns its length (Channel does the rest).
+//                       prefix of the run and returns its length (Channel does the rest);
+//   optionally Source(s, c)  the source colour the channels work on (a tint, a table, the
+//                       luminance), once per pixel; kSourceWeight, the weight at which the
+//                       pixel is the source colour itself (CELL_COPY_WORD); kUsesRamp, whether
+//                       the kernel entry builds the soft-mask ramp.
 // Rules that weight every pixel alike derive from ConstantWeight. A kernel (blit_kernel.h)
 // applies the rule to the channels its cell writes.
 #pragma once
