@@ -5,6 +5,7 @@
 #include "host/error_message.h"
 #include "host/files/exp_file.h"
 #include "host/files/pack_format.h"
+#include "host/replacing_file.h"
 
 static int32_t ReadFastFileSource(void* context, void* buffer, int32_t count) {
   uint32_t n = 0;
@@ -12,10 +13,8 @@ static int32_t ReadFastFileSource(void* context, void* buffer, int32_t count) {
   return static_cast<int32_t>(n);
 }
 
-static int WriteHandleSink(void* context, const void* data, int32_t count) {
-  DWORD n = 0;
-  return WriteFile(static_cast<HANDLE>(context), data, static_cast<DWORD>(count), &n, nullptr) &&
-         n == static_cast<DWORD>(count);
+static int WriteReplacingSink(void* context, const void* data, int32_t count) {
+  return WriteReplacingFile(static_cast<ReplacingFile*>(context), data, static_cast<size_t>(count));
 }
 
 BitReader* OpenBitReader(const char* path) {
@@ -46,29 +45,28 @@ BitWriter* CreateBitWriter(const char* path) {
     ShowErrorMessage(2, "ファイル出力バッファのメモリ確保に失敗しました");
     return nullptr;
   }
-  const HANDLE handle = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
+  ReplacingFile* file = BeginReplacingFile(path);
+  if (!file) {
     ShowErrorMessage(2, "ファイルの作成に失敗しました FILE - %s", path ? path : "");
     GlobalFree(writer);
     return nullptr;
   }
-  InitBitWriter(writer, ByteSink{WriteHandleSink, handle});
+  InitBitWriter(writer, ByteSink{WriteReplacingSink, file});
   return writer;
 }
 
-int CloseBitWriter(BitWriter* writer) {
+int CloseBitWriter(BitWriter* writer, bool keep) {
   if (!writer) return 0;
-  const int written = FlushBitWriter(writer);
-  CloseHandle(static_cast<HANDLE>(writer->sink.context));
+  auto* file = static_cast<ReplacingFile*>(writer->sink.context);
+  const int written = FlushBitWriter(writer) && keep;
   GlobalFree(writer);
-  return written;
+  if (written) return CommitReplacingFile(file);
+  AbandonReplacingFile(file);
+  return 0;
 }
 
 int SavePackFile(const char* path, const uint8_t* data, uint32_t length) {
   BitWriter* writer = CreateBitWriter(path);
   if (!writer) return 0;
-  const int encoded = WritePackStream(writer, data, length);
-  const int closed = CloseBitWriter(writer);
-  return encoded && closed;
+  return CloseBitWriter(writer, WritePackStream(writer, data, length) != 0);
 }

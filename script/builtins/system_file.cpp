@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "host/replacing_file.h"
 #include "host/text.h"
 #include "script/builtins/builtin.h"
 #include "script/vm/program.h"
@@ -40,24 +41,6 @@ bool LoadSystemFile() {
   return true;
 }
 }  // namespace
-
-int SaveFileReplacing(const char* path, const void* data, size_t size) {
-  char temporary[MAX_PATH + 8];
-  CopyText(temporary, sizeof temporary, path);
-  if (AppendText(temporary, sizeof temporary, ".tmp") != std::strlen(path) + 4) return 0;
-  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  DWORD written = 0;
-  const bool wrote = WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) && written == size;
-  const bool closed = CloseHandle(file) != 0;
-  if (!wrote || !closed ||
-      !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(temporary);
-    return 0;
-  }
-  return 1;
-}
 
 int WriteBackSystemFile() {
   std::lock_guard<std::mutex> hold(g_sysFileLock);

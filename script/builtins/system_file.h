@@ -13,8 +13,3 @@ int WriteBackSystemFile();
 // registered buffer lies in it, its bytes move to memory of the runtime's own, so that
 // the write-back still saves what the script last put there.
 void RescueSystemFileBuffer(const void* block, size_t size);
-
-// Writes size bytes to the file at path without ever leaving a truncated file: the bytes
-// go to path.tmp, which then replaces the file. 1 on success; on failure 0, and the file
-// is as it was.
-int SaveFileReplacing(const char* path, const void* data, size_t size);

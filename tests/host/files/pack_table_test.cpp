@@ -1,10 +1,12 @@
 // The pack handles and the pack_ builtins, called as the dispatcher calls them.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
 #include "host/files/pack_table.h"
 #include "host/settings.h"
+#include "tests/host/files/failing_writes.h"
 #include "tests/host/files/files_test_support.h"
 
 namespace {
@@ -122,11 +124,21 @@ TEST_F(PackHandles, SaveWritesAPackFileAndReportsFailures) {
   EXPECT_EQ(Save("f1", data, 5), 0);
   EXPECT_EQ(Close(plain), 1);
   EXPECT_EQ(Save("f1", data, 5), 1);
-  // A length of 0 fails and still leaves the header.
+  // A length of 0 fails and leaves no file, nor a file that was there cut short.
   EXPECT_EQ(Save("empty.pak", data, 0), 0);
-  EXPECT_EQ(folder_.Read("empty.pak"), std::string("\x61\x63\x70\x00\x00\x00\x00\x00", 8));
+  EXPECT_EQ(GetFileAttributesA("empty.pak"), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(Open("empty.pak"), 0);
+  EXPECT_EQ(Save("out.pak", data, 0), 0);
+  EXPECT_EQ(folder_.Read("out.pak"), PackBytes(data));
   EXPECT_EQ(Save("no\\such\\folder.pak", data, 5), 0);
+  // A write that fails half way (a full disk) leaves the old file whole.
+  for (uint32_t budget : {0u, 9u, 20000u}) {
+    FailingWrites failing(budget);
+    EXPECT_EQ(Save("out.pak", RandomBytes(60000, 6), 60000), 0) << budget;
+    EXPECT_EQ(folder_.Read("out.pak"), PackBytes(data)) << budget;
+  }
+  WIN32_FIND_DATAA found;
+  EXPECT_EQ(FindFirstFileA("~*.tmp", &found), INVALID_HANDLE_VALUE) << found.cFileName;
 }
 
 }  // namespace

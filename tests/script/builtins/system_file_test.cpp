@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "script/builtins/builtin.h"
 #include "script/vm/program.h"
+#include "tests/host/files/failing_writes.h"
 #include "tests/support/game_runner.h"
 
 namespace {
@@ -25,6 +27,14 @@ class SystemFile : public testing::Test {
     uint32_t args[1] = {static_cast<uint32_t>(write)};
     return Builtin_sysio(args);
   }
+  // A temporary file of a write left behind in the folder.
+  bool LeftTemporaryFile() const {
+    WIN32_FIND_DATAA found;
+    const HANDLE find = FindFirstFileA((folder_.path() + "\\~*.tmp").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    return true;
+  }
   GameFolder folder_{"system_file"};
   std::string path_;
 };
@@ -40,7 +50,7 @@ TEST_F(SystemFile, ReadWhenRegisteredAndOnRequest) {
   folder_.Write("save.sys", "xyz");
   EXPECT_EQ(Io(0), 1) << "a short file still reads";
   EXPECT_EQ(std::string(buffer, 8), "xyz45678");
-  EXPECT_FALSE(folder_.Exists("save.sys.tmp"));
+  EXPECT_FALSE(LeftTemporaryFile());
 }
 
 TEST_F(SystemFile, MissingFileKeepsTheRegistration) {
@@ -97,13 +107,21 @@ TEST_F(SystemFile, FailedWriteLeavesTheFile) {
   EXPECT_EQ(Io(1), 0);
   CloseHandle(held);
   EXPECT_EQ(folder_.Read("save.sys"), "old data");
-  EXPECT_FALSE(folder_.Exists("save.sys.tmp"));
-  // The temporary file cannot be made.
-  ASSERT_TRUE(CreateDirectoryA(folder_.File("save.sys.tmp").c_str(), nullptr));
+  EXPECT_FALSE(LeftTemporaryFile());
+  // A write that fails part way, as on a full disk.
+  for (uint32_t budget : {0u, 3u}) {
+    FailingWrites failing(budget);
+    EXPECT_EQ(Io(1), 0);
+  }
+  EXPECT_EQ(folder_.Read("save.sys"), "old data");
+  // The temporary file cannot be made: the folder is gone.
+  const std::string gone = folder_.File("gone");
+  ASSERT_TRUE(CreateDirectoryA(gone.c_str(), nullptr));
+  EXPECT_EQ(Register(gone + "\\save.sys", buffer, 6), 0);
+  ASSERT_TRUE(RemoveDirectoryA(gone.c_str()));
   EXPECT_EQ(Io(1), 0);
   EXPECT_EQ(WriteBackSystemFile(), 0);
-  RemoveDirectoryA(folder_.File("save.sys.tmp").c_str());
-  EXPECT_EQ(folder_.Read("save.sys"), "old data");
+  EXPECT_EQ(Register(path_, buffer, 6), 1);
 
   // A write that stops half-way (the end of the buffer cannot be read, as a full disk
   // stops a write): the old file stays whole.
@@ -119,8 +137,37 @@ TEST_F(SystemFile, FailedWriteLeavesTheFile) {
   EXPECT_EQ(Io(1), 0);
   EXPECT_EQ(WriteBackSystemFile(), 0);
   EXPECT_EQ(folder_.Read("save.sys"), "old data");
-  EXPECT_FALSE(folder_.Exists("save.sys.tmp"));
+  EXPECT_FALSE(LeftTemporaryFile());
   VirtualFree(block, 0, MEM_RELEASE);
+}
+
+TEST_F(SystemFile, PathsOfUpTo259BytesAreWritten) {
+  // A new folder whose path has exactly length bytes, made in parts through the long-path
+  // form (a folder of that length is too long for the ANSI functions).
+  auto folder_of_length = [&](size_t length, char letter) {
+    std::string folder = folder_.path();
+    while (folder.size() < length) {
+      folder += "\\" + std::string(std::min<size_t>(100, length - folder.size() - 1), letter);
+      std::wstring wide = L"\\\\?\\";
+      for (char c : folder) wide += static_cast<wchar_t>(c);
+      CreateDirectoryW(wide.c_str(), nullptr);
+    }
+    return folder;
+  };
+  char letter = 'a';
+  for (const std::string name : {"s", "save.sys"}) {
+    for (size_t length = 256; length <= 259; ++length) {
+      const std::string path = folder_of_length(length - name.size() - 1, letter++) + "\\" + name;
+      ASSERT_EQ(path.size(), length);
+      char buffer[4] = {'s', 'a', 'v', 'e'};
+      EXPECT_EQ(Register(path, buffer, 4), 0) << "no file yet";
+      EXPECT_EQ(Io(1), 1) << name << " " << length;
+      EXPECT_EQ(ReadWholeFile(path), "save") << name << " " << length;
+      buffer[0] = 'S';
+      EXPECT_EQ(WriteBackSystemFile(), 1) << name << " " << length;
+      EXPECT_EQ(ReadWholeFile(path), "Save") << name << " " << length;
+    }
+  }
 }
 
 TEST_F(SystemFile, BufferOfAFreedProgramIsRescued) {
