@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "host/profile_writer.h"
 #include "host/startup.h"
 #include "host/text.h"
 
@@ -176,14 +177,15 @@ int ReadSettings(const char* path) {
 
 int WriteSettings(const char* path) {
   if (!path || !path[0]) return 1;
-  WritePrivateProfileStringA("Screen", "FullScreen", g_fullScreen ? "1" : "0", path);
   const char* const keys[] = {"WindowLeft", "WindowTop", "WindowWidth", "WindowHeight"};
   const int32_t values[] = {g_windowLeft, g_windowTop, g_windowWidth, g_windowHeight};
+  char numbers[4][16];
+  ProfileChange changes[5] = {{"Screen", "FullScreen", g_fullScreen ? "1" : "0"}};
   for (int i = 0; i < 4; ++i) {
-    char number[16];
-    FormatText(number, sizeof number, "%d", g_restoreBounds ? static_cast<int>(values[i]) : 0);
-    WritePrivateProfileStringA("Window", keys[i], number, path);
+    FormatText(numbers[i], sizeof numbers[i], "%d", g_restoreBounds ? static_cast<int>(values[i]) : 0);
+    changes[i + 1] = {"Window", keys[i], numbers[i]};
   }
+  WriteProfileChanges(path, changes, 5);
   return 1;
 }
 

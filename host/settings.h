@@ -61,7 +61,8 @@ void SetDefaultSettings();
 // file, section or key leaves the value as it was. Returns 1.
 int ReadSettings(const char* path);
 // Writes [Screen] FullScreen and the four [Window] bounds (zeros when RestoreBounds is 0)
-// and nothing else. A write that fails is not reported. Returns 1.
+// and nothing else, all five or none: a write that fails leaves the file as it was and is
+// not reported. Returns 1.
 int WriteSettings(const char* path);
 
 // 1 when a directory search for path finds an entry (a file, a folder, or the first match

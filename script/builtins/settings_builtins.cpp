@@ -1,9 +1,10 @@
 // The ini_ builtins: keys of private-profile files; a null file is the last file of the
-// settings chain.
+// settings chain. Reads are the platform's; writes never leave a file cut short.
 #include <windows.h>
 
-#include "host/crt_format.h"
+#include "host/profile_writer.h"
 #include "host/settings.h"
+#include "host/text.h"
 #include "script/builtins/builtin.h"
 
 namespace {
@@ -15,13 +16,14 @@ const char* SettingsFile(const uint32_t* args, int k) {
 
 int32_t Builtin_ini_seti(uint32_t* args) {
   char text[16];
-  FormatScriptText(text, sizeof text, "%d", args + 2);
-  return WritePrivateProfileStringA(ArgPtr(args, 0), ArgPtr(args, 1), text, SettingsFile(args, 3));
+  FormatText(text, sizeof text, "%d", static_cast<int>(ArgInt(args, 2)));
+  const ProfileChange change{ArgPtr(args, 0), ArgPtr(args, 1), text};
+  return WriteProfileChanges(SettingsFile(args, 3), &change, 1);
 }
 
 int32_t Builtin_ini_sets(uint32_t* args) {
-  return WritePrivateProfileStringA(ArgPtr(args, 0), ArgPtr(args, 1), ArgPtr(args, 2),
-                                    SettingsFile(args, 3));
+  const ProfileChange change{ArgPtr(args, 0), ArgPtr(args, 1), ArgPtr(args, 2)};
+  return WriteProfileChanges(SettingsFile(args, 3), &change, 1);
 }
 
 int32_t Builtin_ini_geti(uint32_t* args) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "host/startup.h"
+#include "tests/host/files/failing_writes.h"
 #include "tests/support/game_runner.h"
 
 namespace {
@@ -362,6 +363,30 @@ TEST_F(SettingsChain, WriteBackKeepsTheRestOfTheFile) {
   EXPECT_EQ(GetPrivateProfileIntA("General", "Error", -1, Own().c_str()), 0);
   EXPECT_EQ(GetPrivateProfileIntA("Window", "Resize", -1, Own().c_str()), 1);
   EXPECT_EQ(GetPrivateProfileIntA("Window", "WindowWidth", -1, Own().c_str()), 800);
+}
+
+TEST_F(SettingsChain, AFailedWriteBackLeavesTheFileWhole) {
+  // 61,440 bytes in 1,400 keys; the write-back fails after 32 KiB, as at a size limit.
+  std::string text = "[General]\r\nTitle=big\r\n[Window]\r\nWindowLeft=3\r\n[Keys]\r\n";
+  for (int i = 0; text.size() < 61440 - 40; ++i) text += "Key" + std::to_string(i) + "=" + std::string(30, 'v') + "\r\n";
+  const std::string last_value(61440 - text.size() - 7, 'z');
+  text += "Last=" + last_value + "\r\n";
+  ASSERT_EQ(text.size(), 61440u);
+  Put(Own(), text);
+  EXPECT_EQ(GetPrivateProfileIntA("Window", "WindowLeft", -1, Own().c_str()), 3);
+  g_windowLeft = 99;
+  for (uint32_t budget : {0u, 32768u, 61439u}) {
+    FailingWrites failing(budget);
+    EXPECT_EQ(WriteSettings(Own().c_str()), 1);
+    EXPECT_EQ(ReadWholeFile(Own()), text) << budget;
+  }
+  // Without the fault it is written, and read back in this process at once.
+  EXPECT_EQ(WriteSettings(Own().c_str()), 1);
+  EXPECT_EQ(GetPrivateProfileIntA("Window", "WindowLeft", -1, Own().c_str()), 99);
+  char last[64] = {};
+  GetPrivateProfileStringA("Keys", "Last", "", last, sizeof last, Own().c_str());
+  EXPECT_EQ(std::string(last), last_value);
+  EXPECT_GT(ReadWholeFile(Own()).size(), text.size());
 }
 
 TEST_F(SettingsChain, FolderHelpers) {

@@ -7,6 +7,7 @@
 #include "host/settings.h"
 #include "host/text.h"
 #include "script/builtins/builtin.h"
+#include "tests/host/files/failing_writes.h"
 #include "tests/support/game_runner.h"
 
 namespace {
@@ -65,6 +66,35 @@ TEST_F(IniBuiltins, TextRoundTripsWithJapanese) {
                        W(other.c_str())};
   EXPECT_EQ(Builtin_ini_gets(small), 3);
   EXPECT_STREQ(text, "abc");
+}
+
+TEST_F(IniBuiltins, AFailedWriteReturnsZeroAndKeepsTheFile) {
+  const std::string other = Other();
+  std::string text = "[Save]\r\nScore=1\r\n";
+  for (int i = 0; i < 1400; ++i) text += "Flag" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  HANDLE file = CreateFileA(other.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+  uint32_t get[4] = {W("Save"), W("Score"), 0, W(other.c_str())};
+  EXPECT_EQ(Builtin_ini_geti(get), 1);
+  {
+    FailingWrites failing(text.size() / 2);
+    uint32_t set[4] = {W("Save"), W("Score"), 2, W(other.c_str())};
+    EXPECT_EQ(Builtin_ini_seti(set), 0);
+    uint32_t sets[4] = {W("Save"), W("Name"), W("名前"), W(other.c_str())};
+    EXPECT_EQ(Builtin_ini_sets(sets), 0);
+  }
+  EXPECT_EQ(ReadWholeFile(other), text);
+  EXPECT_EQ(Builtin_ini_geti(get), 1);
+  uint32_t set[4] = {W("Save"), W("Score"), 3, W(other.c_str())};
+  EXPECT_NE(Builtin_ini_seti(set), 0);
+  EXPECT_EQ(Builtin_ini_geti(get), 3);
+  uint32_t flag[4] = {W("Save"), W("Flag1399"), 0, W(other.c_str())};
+  EXPECT_EQ(Builtin_ini_geti(flag), 1399);
+  // A null section writes nothing.
+  uint32_t none[4] = {0, W("Score"), 4, W(other.c_str())};
+  EXPECT_EQ(Builtin_ini_seti(none), 0);
 }
 
 TEST_F(IniBuiltins, NullFileIsTheLastSettingsFile) {
