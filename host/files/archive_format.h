@@ -64,6 +64,12 @@ ArchiveResult ReadArchiveDirectory(ByteSource* source, uint64_t archiveSize,
                                    ArchiveDirectory* directory);
 void FreeArchiveDirectory(ArchiveDirectory* directory);
 
+// True when the entry's data lies inside an archive of archiveSize bytes; an entry that
+// runs past the end is damaged.
+inline bool ArchiveEntryFits(const ArchiveEntry* entry, uint64_t archiveSize) {
+  return uint64_t{entry->dataOffset} + entry->dataSize <= archiveSize;
+}
+
 // Binary search of the sorted directory: the entry of that name, or null.
 const ArchiveEntry* FindArchiveEntry(const ArchiveDirectory* directory, const char* name);
 inline const char* ArchiveEntryName(const ArchiveDirectory* directory,

@@ -20,8 +20,12 @@ struct ExpFile {
 };
 
 // Expands the pack file whose header the reader has passed: 1, or 0 (nothing is left
-// allocated then).
+// allocated then). A length that the file's codes cannot reach is refused before anything
+// is allocated for it.
 static int ExpandPackFile(ExpFile* file, BitReader* reader, uint32_t length) {
+  const int32_t file_size = GetFastFileSize(static_cast<FastFile*>(reader->source.context));
+  if (file_size < kPackHeaderSize || length > MaxLzwExpansion(file_size - kPackHeaderSize))
+    return 0;
   // The handle holds its length as a signed 32-bit number.
   uint8_t* data = length <= INT32_MAX
                       ? static_cast<uint8_t*>(GlobalAlloc(GPTR, length ? length : 1))

@@ -43,8 +43,8 @@ static bool SetPosition(HANDLE handle, int64_t position) {
 }
 
 // Looks the entry name up in one archive: 1 found (file holds the entry), 0 when the
-// archive does not exist or lacks the name, -1 when the archive is damaged or its
-// directory cannot be held (reported).
+// archive does not exist or lacks the name, -1 when the archive or the entry is damaged
+// or its directory cannot be held (reported).
 static int FindInArchive(FastFile* file, const char* archive_name, const char* entry_name) {
   HANDLE handle = OpenForReading(archive_name);
   if (handle == INVALID_HANDLE_VALUE) return 0;
@@ -70,7 +70,13 @@ static int FindInArchive(FastFile* file, const char* archive_name, const char* e
   }
   const uint32_t offset = entry->dataOffset;
   const uint32_t entry_size = entry->dataSize;
+  const bool fits = ArchiveEntryFits(entry, static_cast<uint64_t>(size.QuadPart));
   FreeArchiveDirectory(&directory);
+  if (!fits) {
+    ShowErrorMessage(2, "ファイルの読み込みに失敗しました。FILE - %s", archive_name);
+    CloseHandle(handle);
+    return -1;
+  }
   if (!SetPosition(handle, offset)) {
     ShowErrorMessage(2, "ファイルのシークに失敗しました。FILE - %s", archive_name);
     CloseHandle(handle);

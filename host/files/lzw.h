@@ -17,6 +17,16 @@ constexpr int32_t kLzwLastCode = 32767;
 constexpr int32_t kLzwStartWidth = 9;
 constexpr int32_t kLzwMaxWidth = 15;
 
+// The longest string a dictionary can hold: every entry is one byte longer than the string
+// of the code before it at most, and the first entry after a reset is at most 2 bytes.
+constexpr uint32_t kLzwLongestString = kLzwLastCode - 257;
+
+// The most bytes that streamBytes bytes of codes can expand to: every code has at least 9
+// bits and yields at most the longest string. A pack file that declares more is damaged.
+inline uint64_t MaxLzwExpansion(uint64_t streamBytes) {
+  return streamBytes * 8 / kLzwStartWidth * kLzwLongestString;
+}
+
 struct LzwEntry {
   int32_t code;  // -1 for a free slot
   int32_t prefixCode;

@@ -7,6 +7,7 @@
 #include "host/files/bit_stream.h"
 
 constexpr uint32_t PACK_MAGIC = 0x61637000;
+constexpr int32_t kPackHeaderSize = 8;  // the magic and the expanded length
 
 enum PackHeader {
   kNotPackFile,      // the first four bytes are missing or are not the magic

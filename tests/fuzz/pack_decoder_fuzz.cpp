@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InitBitReader(&g_reader, MakeMemorySource(&memory));
   uint32_t length = 0;
   if (ReadPackHeader(&g_reader, &length) == kPackFile) {
-    // The file layer allocates the declared length; here it is bounded to keep runs
-    // quick. The buffer is allocated to the byte, so that ASan sees any overrun.
+    // The file layer refuses a length that the codes cannot reach and allocates the rest;
+    // here it is bounded to keep runs quick. The buffer is allocated to the byte, so that
+    // ASan sees any overrun.
+    if (length > MaxLzwExpansion(size - kPackHeaderSize)) return 0;
     if (length > (1u << 18)) length = 1u << 18;
     uint8_t* out = static_cast<uint8_t*>(std::malloc(length ? length : 1));
     DecodeLzwWith(g_dictionary, &g_reader, out, length);
@@ -41,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemorySource packed{reinterpret_cast<const uint8_t*>(pack.data()), pack.size(), 0};
   InitBitReader(&g_reader, MakeMemorySource(&packed));
   if (ReadPackHeader(&g_reader, &length) != kPackFile || length != size) std::abort();
+  // No file that the encoder writes is refused as declaring too much.
+  if (length > MaxLzwExpansion(pack.size() - kPackHeaderSize)) std::abort();
   uint8_t* out = static_cast<uint8_t*>(std::malloc(size));
   if (!DecodeLzwWith(g_dictionary, &g_reader, out, length) || std::memcmp(out, data, size) != 0)
     std::abort();

@@ -7,6 +7,7 @@
 
 #include "host/files/archive_format.h"
 #include "host/files/exp_file.h"
+#include "host/files/lzw.h"
 #include "host/settings.h"
 #include "tests/host/files/files_test_support.h"
 #include "tests/support/game_runner.h"
@@ -86,6 +87,12 @@ TEST_F(FileLayer, ADamagedArchiveEndsTheSearch) {
   EXPECT_EQ(ReadThrough("none\\img.bin"), "(none)");
   folder.Write("other\\img.bin", ArchiveBytes({{"a.bmp", "found"}}));
   EXPECT_EQ(ReadThrough("other\\img\\a.bmp"), "found");
+  // An entry whose data runs past the end of its archive is damaged; the entries that
+  // fit still open.
+  const std::string cut = ArchiveBytes({{"a", "whole"}, {"b", "cut short"}});
+  folder.Write("cut.bin", cut.substr(0, cut.size() - 1));
+  EXPECT_EQ(ReadThrough("cut\\b"), "(none)");
+  EXPECT_EQ(ReadThrough("cut\\a"), "whole");
 }
 
 TEST_F(FileLayer, OnlySeparatorsInsideThePathNameArchives) {
@@ -265,6 +272,12 @@ TEST_F(FileLayer, BadPackFilesDoNotOpen) {
       {"length_cut", magic + std::string("\0\0", 2), "(none)"},
       {"length_zero", magic + std::string(4, '\0'), "(none)"},
       {"huge_length", magic + "\xFF\xFF\xFF\xF0" + PackBytes("abc").substr(8), "(none)"},
+      // 20 bytes that declare 1 GiB: 12 bytes of codes cannot make more than 10 strings.
+      {"bomb", magic + std::string("\x40\0\0\0", 4) + PackBytes("abcabcabcabc").substr(8, 12), "(none)"},
+      {"past_bound", PackOfCodes(10 * kLzwLongestString + 1, Codes({97, 256, 0, 0, 0, 0, 0, 0, 0, 0})),
+       "(none)"},
+      {"at_bound", PackOfCodes(10 * kLzwLongestString, Codes({97, 256, 0, 0, 0, 0, 0, 0, 0, 0})),
+       "a" + std::string(10 * kLzwLongestString - 1, '\0')},
       {"bad_code", PackOfCodes(4, Codes({97, 300})), "(none)"},
       {"no_end_code", PackOfCodes(4, Codes({97, 98})), std::string("ab\0\0", 4)},
   };
@@ -346,12 +359,17 @@ TEST_F(FileLayer, FailuresAreReportedAtLevelTwo) {
   const uint32_t seed = 12345;
   WriteLittle32(reinterpret_cast<uint8_t*>(huge.data()) + 12, 0x15555556 ^ NextArchiveKey(seed));
   folder.Write("huge.bin", huge);
+  // The data of the last entry runs 2 bytes past the end of the archive.
+  const std::string cut = ArchiveBytes({{"a", "x"}, {"b", "yyyy"}});
+  folder.Write("cut.bin", cut.substr(0, cut.size() - 2));
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"missing.txt", "ファイルのオープンに失敗しました。FILE - missing.txt"},
       {"none\\a.txt", "ファイルのオープンに失敗しました。FILE - none\\a.txt"},
       {"bad\\a", "ファイルの読み込みに失敗しました。FILE - bad.bin"},
       {"short\\a", "ファイルの読み込みに失敗しました。FILE - short.bin"},
       {"huge\\a", "ファイルの読み込みに失敗しました。FILE - huge.bin"},
+      {"cut\\b", "ファイルの読み込みに失敗しました。FILE - cut.bin"},
+      {"cut\\a", "(no message)"},
   };
   std::vector<const char*> paths;
   for (const auto& c : cases) paths.push_back(c.first);
