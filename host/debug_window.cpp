@@ -3,6 +3,7 @@
 #include "host/crt_format.h"
 #include "host/frame_window.h"
 #include "host/messages.h"
+#include "script/builtins/builtin.h"
 
 int32_t g_debugLineCount;
 int32_t g_debugWidestLine;
@@ -86,7 +87,8 @@ int32_t Builtin_log_clear(uint32_t*) {
 int32_t Builtin_log_out(uint32_t* args) {
   if (!g_debugWindow) return 0;
   char line[4096];
-  FormatScriptText(line, sizeof line, reinterpret_cast<const char*>(args[0]), args + 1);
+  const int32_t values = CallerArgumentWords(args) - 1;
+  FormatScriptText(line, sizeof line, ArgPtr(args, 0), args + 1, values > 0 ? values : 0);
   SendMessageA(g_debugWindow, WM_DEBUG_OUTPUT, 0, reinterpret_cast<LPARAM>(line));
   return 1;
 }

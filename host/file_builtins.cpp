@@ -1,6 +1,7 @@
 // File builtins: the C runtime's buffered files, whole-file loads through the file layer,
 // file management, attributes and times, and the start of other programs. Each calls one
-// platform operation and reports failure by its result only.
+// platform operation and reports failure by its result only; a null path, file, buffer or
+// text gives that failure result without calling anything.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -23,31 +24,52 @@ void FreeAndClose(void* block, ExpFile* file) {
 }
 }  // namespace
 
-int32_t Builtin_fopen(uint32_t* args) { return Address(std::fopen(ArgPtr(args, 0), ArgPtr(args, 1))); }
+int32_t Builtin_fopen(uint32_t* args) {
+  const char* path = ArgPtr(args, 0);
+  const char* mode = ArgPtr(args, 1);
+  return path && mode ? Address(std::fopen(path, mode)) : 0;
+}
 
-int32_t Builtin_fclose(uint32_t* args) { return std::fclose(ArgPtr<FILE>(args, 0)); }
+int32_t Builtin_fclose(uint32_t* args) {
+  FILE* file = ArgPtr<FILE>(args, 0);
+  return file ? std::fclose(file) : -1;
+}
 
 int32_t Builtin_fread(uint32_t* args) {
-  return static_cast<int32_t>(std::fread(ArgPtr<void>(args, 0), ArgWord(args, 1), ArgWord(args, 2),
-                                         ArgPtr<FILE>(args, 3)));
+  void* buffer = ArgPtr<void>(args, 0);
+  FILE* file = ArgPtr<FILE>(args, 3);
+  if (!buffer || !file) return 0;
+  return static_cast<int32_t>(std::fread(buffer, ArgWord(args, 1), ArgWord(args, 2), file));
 }
 
 int32_t Builtin_fwrite(uint32_t* args) {
-  return static_cast<int32_t>(std::fwrite(ArgPtr<void>(args, 0), ArgWord(args, 1), ArgWord(args, 2),
-                                          ArgPtr<FILE>(args, 3)));
+  const void* buffer = ArgPtr<void>(args, 0);
+  FILE* file = ArgPtr<FILE>(args, 3);
+  if (!buffer || !file) return 0;
+  return static_cast<int32_t>(std::fwrite(buffer, ArgWord(args, 1), ArgWord(args, 2), file));
 }
 
 int32_t Builtin_fseek(uint32_t* args) {
-  return std::fseek(ArgPtr<FILE>(args, 0), ArgInt(args, 1), ArgInt(args, 2));
+  FILE* file = ArgPtr<FILE>(args, 0);
+  return file ? std::fseek(file, ArgInt(args, 1), ArgInt(args, 2)) : -1;
 }
 
-int32_t Builtin_ftell(uint32_t* args) { return std::ftell(ArgPtr<FILE>(args, 0)); }
+int32_t Builtin_ftell(uint32_t* args) {
+  FILE* file = ArgPtr<FILE>(args, 0);
+  return file ? std::ftell(file) : -1;
+}
 
 int32_t Builtin_fgets(uint32_t* args) {
-  return Address(std::fgets(ArgPtr(args, 0), ArgInt(args, 1), ArgPtr<FILE>(args, 2)));
+  char* buffer = ArgPtr(args, 0);
+  FILE* file = ArgPtr<FILE>(args, 2);
+  return buffer && file ? Address(std::fgets(buffer, ArgInt(args, 1), file)) : 0;
 }
 
-int32_t Builtin_fputs(uint32_t* args) { return std::fputs(ArgPtr(args, 0), ArgPtr<FILE>(args, 1)); }
+int32_t Builtin_fputs(uint32_t* args) {
+  const char* text = ArgPtr(args, 0);
+  FILE* file = ArgPtr<FILE>(args, 1);
+  return text && file ? std::fputs(text, file) : -1;
+}
 
 // Loads size bytes from offset (size <= 0: the whole file) into a new block of the C
 // runtime's heap, which the script frees. An offset beyond the end or a failed read gives
@@ -79,17 +101,28 @@ int32_t Builtin_mload(uint32_t* args) {
 }
 
 int32_t Builtin_file_copy(uint32_t* args) {
-  return CopyFileA(ArgPtr(args, 0), ArgPtr(args, 1), ArgInt(args, 2));
+  const char* from = ArgPtr(args, 0);
+  const char* to = ArgPtr(args, 1);
+  return from && to ? CopyFileA(from, to, ArgInt(args, 2)) : 0;
 }
 
-int32_t Builtin_file_move(uint32_t* args) { return MoveFileA(ArgPtr(args, 0), ArgPtr(args, 1)); }
+int32_t Builtin_file_move(uint32_t* args) {
+  const char* from = ArgPtr(args, 0);
+  const char* to = ArgPtr(args, 1);
+  return from && to ? MoveFileA(from, to) : 0;
+}
 
-int32_t Builtin_file_delete(uint32_t* args) { return DeleteFileA(ArgPtr(args, 0)); }
+int32_t Builtin_file_delete(uint32_t* args) {
+  const char* path = ArgPtr(args, 0);
+  return path ? DeleteFileA(path) : 0;
+}
 
 // The low 32 bits of the size of the first entry that a directory search finds.
 int32_t Builtin_file_size(uint32_t* args) {
+  const char* path = ArgPtr(args, 0);
+  if (!path) return 0;
   WIN32_FIND_DATAA data;
-  const HANDLE find = FindFirstFileA(ArgPtr(args, 0), &data);
+  const HANDLE find = FindFirstFileA(path, &data);
   if (find == INVALID_HANDLE_VALUE) return 0;
   FindClose(find);
   return static_cast<int32_t>(data.nFileSizeLow);
@@ -98,16 +131,19 @@ int32_t Builtin_file_size(uint32_t* args) {
 int32_t Builtin_file_check(uint32_t* args) { return FileExists(ArgPtr(args, 0)); }
 
 int32_t Builtin_file_getattr(uint32_t* args) {
-  return static_cast<int32_t>(GetFileAttributesA(ArgPtr(args, 0)));
+  const char* path = ArgPtr(args, 0);
+  return path ? static_cast<int32_t>(GetFileAttributesA(path)) : -1;
 }
 
 int32_t Builtin_file_setattr(uint32_t* args) {
-  return SetFileAttributesA(ArgPtr(args, 0), ArgWord(args, 1));
+  const char* path = ArgPtr(args, 0);
+  return path ? SetFileAttributesA(path, ArgWord(args, 1)) : 0;
 }
 
 // The creation, access and write times in local time, each into its date record when
 // that record is given.
 int32_t Builtin_file_gettime(uint32_t* args) {
+  if (!ArgPtr(args, 0)) return 0;
   const HANDLE file = CreateFileA(ArgPtr(args, 0), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
@@ -125,6 +161,7 @@ int32_t Builtin_file_gettime(uint32_t* args) {
 // Sets the times whose date records are given (read as local time); the others stay. A
 // record that is no valid date sets nothing.
 int32_t Builtin_file_settime(uint32_t* args) {
+  if (!ArgPtr(args, 0)) return 0;
   const HANDLE file =
       CreateFileA(ArgPtr(args, 0), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
@@ -145,9 +182,13 @@ int32_t Builtin_file_settime(uint32_t* args) {
 
 // Opens or runs file with the shell verb (null: the default verb).
 int32_t Builtin_shell(uint32_t* args) {
+  if (!ArgPtr(args, 1)) return 0;
   const HINSTANCE result = ShellExecuteA(nullptr, ArgPtr(args, 0), ArgPtr(args, 1), ArgPtr(args, 2),
                                          nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > 32 ? 1 : 0;
 }
 
-int32_t Builtin_exec(uint32_t* args) { return WinExec(ArgPtr(args, 0), SW_SHOWNORMAL) > 31 ? 1 : 0; }
+int32_t Builtin_exec(uint32_t* args) {
+  const char* command = ArgPtr(args, 0);
+  return command && WinExec(command, SW_SHOWNORMAL) > 31 ? 1 : 0;
+}

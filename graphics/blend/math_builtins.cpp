@@ -63,7 +63,7 @@ int32_t Builtin_ftoa(uint32_t* args) {
   const double value = ArgFloat(args, 1);
   uint32_t words[2];
   std::memcpy(words, &value, sizeof words);
-  FormatScriptText(ArgPtr(args, 0), kFtoaBytes, "%f", words);
+  FormatScriptText(ArgPtr(args, 0), kFtoaBytes, "%f", words, 2);
   return 1;
 }
 

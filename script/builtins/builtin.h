@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "script/vm/opcodes.h"
+
 using BuiltinHandler = int32_t (*)(uint32_t* args);
 
 // Argument k as a signed integer, an unsigned integer, a float, or a pointer.
@@ -30,6 +32,23 @@ inline int32_t FloatResult(float f) {
 
 // CurrentScriptSlot() and per-thread state (SlotState) for handlers.
 #include "script/vm/thread_slots.h"
+
+// The number of argument words the script pushed for this call, read from its clean-up
+// instruction after the call (0 when there is none: a call without arguments, or a thread
+// started right at the builtin). For builtins with a variable count. The caller's
+// clean-up (add $4n to r7) lies at the return address below the arguments; a thread
+// started at a stub returns to the end-of-program address, where no code lies.
+inline int32_t CallerArgumentWords(const uint32_t* args) {
+  const uint32_t return_address = args[-1];
+  if (return_address == kEndOfProgramAddress) return 0;
+  const uint8_t* code = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(return_address));
+  uint16_t cleanup;
+  std::memcpy(&cleanup, code, sizeof cleanup);
+  if (cleanup != kArgumentCleanupWord) return 0;
+  int32_t bytes;
+  std::memcpy(&bytes, code + 2, sizeof bytes);
+  return bytes > 0 ? bytes / 4 : 0;
+}
 
 // Every handler of the builtin table, declared from the one list of builtins, so that
 // each handler module that includes this header has its signature checked.

@@ -47,6 +47,7 @@ int32_t Builtin_hash32(uint32_t* args) {
 int32_t Builtin_crc16(uint32_t* args) {
   const unsigned char* p = ArgPtr<const unsigned char>(args, 0);
   const int32_t length = ArgInt(args, 1);
+  if (!p && length > 0) return 0;
   uint16_t crc = 0xFFFF;
   for (int32_t i = 0; i < length; ++i)
     crc = static_cast<uint16_t>(crc << 8 ^ kCrc16Table[(crc >> 8 ^ p[i]) & 0xFF]);
@@ -57,6 +58,7 @@ int32_t Builtin_crc16(uint32_t* args) {
 int32_t Builtin_crc32(uint32_t* args) {
   const unsigned char* p = ArgPtr<const unsigned char>(args, 0);
   const int32_t length = ArgInt(args, 1);
+  if (!p && length > 0) return 0;
   uint32_t crc = 0xFFFFFFFF;
   for (int32_t i = 0; i < length; ++i) crc = crc << 8 ^ kCrc32Table[(crc >> 24 ^ p[i]) & 0xFF];
   return static_cast<int32_t>(~crc);

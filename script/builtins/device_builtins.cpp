@@ -43,24 +43,27 @@ int32_t Builtin_snd_getpan(uint32_t* args) {
 }
 
 // Input: while the application is inactive nothing is read, and the record reads as no
-// input.
+// input. A null record reads nothing.
 int32_t Builtin_getkey(uint32_t* args) {
   uint8_t* keys = ArgPtr<uint8_t>(args, 0);
+  if (!keys) return 0;
   if (g_windowActive && SendGuiRequest(WM_GETKEY, ArgWord(args, 0), KEYBOARD_STATE_SIZE)) return 1;
-  if (keys) std::memset(keys, 0, KEYBOARD_STATE_SIZE);
+  std::memset(keys, 0, KEYBOARD_STATE_SIZE);
   return 0;
 }
 
 int32_t Builtin_getjoy(uint32_t* args) {
   auto* state = ArgPtr<JoystickState>(args, 1);
+  if (!state) return 0;
   if (g_windowActive && SendGuiRequest(WM_GETJOY, ArgWord(args, 0), ArgWord(args, 1))) return 1;
-  if (state) std::memset(state, 0, sizeof *state);
+  std::memset(state, 0, sizeof *state);
   return 0;
 }
 
 int32_t Builtin_getmouse(uint32_t* args) {
   auto* state = ArgPtr<MouseState>(args, 0);
+  if (!state) return 0;
   if (g_windowActive && SendGuiRequest(WM_GETMOUSE, 0, ArgWord(args, 0))) return 1;
-  if (state) std::memset(state, 0, sizeof *state);
+  std::memset(state, 0, sizeof *state);
   return 0;
 }

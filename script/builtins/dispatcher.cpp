@@ -83,22 +83,9 @@ void GiveBuiltinLock() {
 // A thread function that waits for another script thread lets the lock go meanwhile.
 const bool kLendsTheLock = SetCallerLock(GiveBuiltinLock, TakeBuiltinLock);
 
-uint32_t ReadWord(uint32_t address) {
-  uint32_t v;
-  std::memcpy(&v, ScriptPointer(address), sizeof v);
-  return v;
-}
-
-// The argument count of the call that led to this trap: the caller's clean-up after the
-// call of the stub (add $4n to r7) at the return address on top of the stack, else 0. A
-// thread started at a stub returns to the end-of-program address, where no code lies.
 int32_t CallerArgumentCount(const ScriptContext* context) {
-  const uint32_t return_address = ReadWord(context->r[kStackRegister]);
-  if (return_address == kEndOfProgramAddress) return 0;
-  uint16_t cleanup;
-  std::memcpy(&cleanup, ScriptPointer(return_address), sizeof cleanup);
-  if (cleanup != kArgumentCleanupWord) return 0;
-  return static_cast<int32_t>(ReadWord(return_address + 2)) / 4;
+  return CallerArgumentWords(reinterpret_cast<const uint32_t*>(
+      ScriptPointer(context->r[kStackRegister] + 4)));
 }
 
 int RejectCall(ScriptContext* context) {

@@ -1,6 +1,7 @@
 // Memory builtins. Blocks come from the C runtime's heap, the same heap that mload blocks
 // and strdup copies come from, so a script frees any of them with free. The copy and fill
-// builtins return 1 instead of the destination.
+// builtins return 1 instead of the destination, and 0 without touching anything when an
+// address they would use is null.
 #include <cstdlib>
 #include <cstring>
 
@@ -22,23 +23,43 @@ int32_t Builtin_free(uint32_t* args) {
 }
 
 int32_t Builtin_memcpy(uint32_t* args) {
-  std::memcpy(ArgPtr<void>(args, 0), ArgPtr<void>(args, 1), ArgWord(args, 2));
+  void* dst = ArgPtr<void>(args, 0);
+  const void* src = ArgPtr<void>(args, 1);
+  const size_t count = ArgWord(args, 2);
+  if (count == 0) return 1;
+  if (!dst || !src) return 0;
+  std::memcpy(dst, src, count);
   return 1;
 }
 
 int32_t Builtin_memmove(uint32_t* args) {
-  std::memmove(ArgPtr<void>(args, 0), ArgPtr<void>(args, 1), ArgWord(args, 2));
+  void* dst = ArgPtr<void>(args, 0);
+  const void* src = ArgPtr<void>(args, 1);
+  const size_t count = ArgWord(args, 2);
+  if (count == 0) return 1;
+  if (!dst || !src) return 0;
+  std::memmove(dst, src, count);
   return 1;
 }
 
 int32_t Builtin_memset(uint32_t* args) {
-  std::memset(ArgPtr<void>(args, 0), ArgInt(args, 1), ArgWord(args, 2));
+  void* dst = ArgPtr<void>(args, 0);
+  const size_t count = ArgWord(args, 2);
+  if (count == 0) return 1;
+  if (!dst) return 0;
+  std::memset(dst, ArgInt(args, 1), count);
   return 1;
 }
 
-// Compares as unsigned bytes and reports only the sign: -1, 0 or 1.
+// Compares as unsigned bytes and reports only the sign: -1, 0 or 1. A null block comes
+// before every other one.
 int32_t Builtin_memcmp(uint32_t* args) {
-  const int r = std::memcmp(ArgPtr<void>(args, 0), ArgPtr<void>(args, 1), ArgWord(args, 2));
+  const void* a = ArgPtr<void>(args, 0);
+  const void* b = ArgPtr<void>(args, 1);
+  const size_t count = ArgWord(args, 2);
+  if (count == 0) return 0;
+  if (!a || !b) return a ? 1 : b ? -1 : 0;
+  const int r = std::memcmp(a, b, count);
   return (r > 0) - (r < 0);
 }
 
@@ -48,6 +69,7 @@ int32_t Builtin_memswap(uint32_t* args) {
   unsigned char* a = ArgPtr<unsigned char>(args, 0);
   unsigned char* b = ArgPtr<unsigned char>(args, 1);
   const int32_t count = ArgInt(args, 2);
+  if (count > 0 && (!a || !b)) return 0;
   for (int32_t i = 0; i < count; ++i) {
     const unsigned char t = a[i];
     a[i] = b[i];

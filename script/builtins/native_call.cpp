@@ -1,11 +1,7 @@
 // dll_call and the thunk under it.
 #include "script/builtins/native_call.h"
 
-#include <cstring>
-
 #include "script/builtins/builtin.h"
-#include "script/vm/context.h"
-#include "script/vm/opcodes.h"
 
 // CallNativeFunction(function, args, count), cdecl. The caller's stack pointer is kept
 // in EBP, so whatever the callee removes, the stack is put back from it. The x87 stack
@@ -57,17 +53,9 @@ __asm__(
     "  ret\n");
 
 int32_t Builtin_dll_call(uint32_t* args) {
-  // The word below the first argument is the return address into the calling script; the
-  // clean-up after it tells how many words the caller pushed. A thread started right at
-  // the builtin's stub returns to the end of its program, where no code lies.
-  if (args[-1] == kEndOfProgramAddress) return 0;
-  const uint8_t* return_address = ScriptPointer(args[-1]);
-  uint16_t opcode;
-  std::memcpy(&opcode, return_address, sizeof opcode);
-  if (opcode != kArgumentCleanupWord) return 0;
-  int32_t operand;
-  std::memcpy(&operand, return_address + 2, sizeof operand);
-  const int32_t count = operand / 4 - 1;
+  // The words after the function; a call without a clean-up (no arguments at all, or a
+  // thread started right at the builtin's stub) calls nothing.
+  const int32_t count = CallerArgumentWords(args) - 1;
   if (count < 0) return 0;
   const void* function = ArgPtr<void>(args, 0);
   if (!function) return 0;

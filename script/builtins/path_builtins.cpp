@@ -27,6 +27,7 @@ int32_t Builtin_splitpath(uint32_t* args) {
   char* dir = ArgPtr(args, 2);
   char* name = ArgPtr(args, 3);
   char* ext = ArgPtr(args, 4);
+  if (!path) return 0;  // no part is touched
   size_t drive_length = 0;
   if (path[0] != 0 && path[1] == ':') drive_length = 2;
   TakePart(drive, kDriveSize, path, drive_length);
@@ -56,13 +57,15 @@ int32_t Builtin_splitpath(uint32_t* args) {
 
 // Joins the parts into path (unbounded, as the C function): the drive's first character
 // and a colon, the directory with a separator after it unless its last character is one,
-// the name, and the extension with a dot before it unless it has one.
+// the name, and the extension with a dot before it unless it has one. A null path, or a
+// null path to split, gives 0 and touches nothing.
 int32_t Builtin_makepath(uint32_t* args) {
   char* out = ArgPtr(args, 0);
   const char* drive = ArgPtr(args, 1);
   const char* dir = ArgPtr(args, 2);
   const char* name = ArgPtr(args, 3);
   const char* ext = ArgPtr(args, 4);
+  if (!out) return 0;
   if (drive && *drive) {
     *out++ = *drive;
     *out++ = ':';

@@ -1,11 +1,12 @@
 // String builtins. Text is Shift_JIS: the routines marked multibyte take a lead byte and its
 // trail byte as one character, so they never split, match or change half a character. A
 // lead byte right before the terminator is a character of its own, and no scan steps past
-// the terminator.
+// the terminator. A null text is refused: a builtin that would write or return through it
+// gives 0 and changes nothing, lengths and spans count 0, and comparisons order it before
+// every text.
 #include <cstdlib>
 #include <cstring>
 
-#include "host/crt_format.h"
 #include "host/text.h"
 #include "script/builtins/builtin.h"
 #include "script/vm/thread_slots.h"
@@ -36,6 +37,7 @@ bool InSet(const char* s, size_t n, const char* set) {
 
 // Length of the leading run of characters that are (want = true) or are not in set.
 size_t SpanOf(const char* text, const char* set, bool want) {
+  if (!text || !set) return 0;
   const char* s = text;
   for (size_t n; (n = CharLength(s)) != 0 && InSet(s, n, set) == want; s += n) {
   }
@@ -43,6 +45,7 @@ size_t SpanOf(const char* text, const char* set, bool want) {
 }
 
 int Compare(const char* a, const char* b, bool fold) {
+  if (!a || !b) return a ? 1 : b ? -1 : 0;
   for (;;) {
     const size_t na = CharLength(a), nb = CharLength(b);
     uint32_t ca = CharCode(a, na), cb = CharCode(b, nb);
@@ -83,17 +86,22 @@ char* NextToken(char* text, const char* delimiters, char** next) {
 }  // namespace
 
 int32_t Builtin_strlen(uint32_t* args) {
-  return static_cast<int32_t>(std::strlen(ArgPtr(args, 0)));
+  const char* text = ArgPtr(args, 0);
+  return text ? static_cast<int32_t>(std::strlen(text)) : 0;
 }
 
 int32_t Builtin_strclen(uint32_t* args) {
+  const char* text = ArgPtr(args, 0);
+  if (!text) return 0;
   int32_t count = 0;
-  for (const char* s = ArgPtr(args, 0); size_t n = CharLength(s); s += n) ++count;
+  for (const char* s = text; size_t n = CharLength(s); s += n) ++count;
   return count;
 }
 
 int32_t Builtin_strcpy(uint32_t* args) {
-  return Address(std::strcpy(ArgPtr(args, 0), ArgPtr(args, 1)));
+  char* dst = ArgPtr(args, 0);
+  const char* src = ArgPtr(args, 1);
+  return dst && src ? Address(std::strcpy(dst, src)) : 0;
 }
 
 // Copies whole characters while they fit in n bytes, then fills the rest of the n bytes
@@ -102,6 +110,7 @@ int32_t Builtin_strncpy(uint32_t* args) {
   char* dst = ArgPtr(args, 0);
   const char* src = ArgPtr(args, 1);
   const size_t limit = ArgWord(args, 2);
+  if (!dst || !src) return 0;
   size_t i = 0;
   for (size_t n; (n = CharLength(src + i)) != 0 && n <= limit - i; i += n)
     std::memcpy(dst + i, src + i, n);
@@ -110,7 +119,9 @@ int32_t Builtin_strncpy(uint32_t* args) {
 }
 
 int32_t Builtin_strcat(uint32_t* args) {
-  return Address(std::strcat(ArgPtr(args, 0), ArgPtr(args, 1)));
+  char* dst = ArgPtr(args, 0);
+  const char* src = ArgPtr(args, 1);
+  return dst && src ? Address(std::strcat(dst, src)) : 0;
 }
 
 int32_t Builtin_strcmp(uint32_t* args) { return Compare(ArgPtr(args, 0), ArgPtr(args, 1), false); }
@@ -133,6 +144,7 @@ int32_t Builtin_strupr(uint32_t* args) {
 int32_t Builtin_strchr(uint32_t* args) {
   const char* s = ArgPtr(args, 0);
   const uint32_t code = ArgWord(args, 1);
+  if (!s) return 0;
   for (size_t n;; s += n) {
     n = CharLength(s);
     if (CharCode(s, n) == code) return Address(s);
@@ -141,7 +153,9 @@ int32_t Builtin_strchr(uint32_t* args) {
 }
 
 int32_t Builtin_strtok(uint32_t* args) {
-  return Address(NextToken(ArgPtr(args, 0), ArgPtr(args, 1), &g_tokenNext.Current()));
+  const char* delimiters = ArgPtr(args, 1);
+  if (!delimiters) return 0;
+  return Address(NextToken(ArgPtr(args, 0), delimiters, &g_tokenNext.Current()));
 }
 
 int32_t Builtin_strcspn(uint32_t* args) {
@@ -156,6 +170,7 @@ int32_t Builtin_strspn(uint32_t* args) {
 int32_t Builtin_strstr(uint32_t* args) {
   const char* text = ArgPtr(args, 0);
   const char* pattern = ArgPtr(args, 1);
+  if (!text || !pattern) return 0;
   const size_t length = std::strlen(pattern);
   for (const char* s = text;; s += CharLength(s)) {
     if (std::strncmp(s, pattern, length) == 0 && CharBoundary(s, length) == length)
@@ -166,12 +181,15 @@ int32_t Builtin_strstr(uint32_t* args) {
 
 int32_t Builtin_strpbrk(uint32_t* args) {
   const char* s = ArgPtr(args, 0);
-  s += SpanOf(s, ArgPtr(args, 1), false);
+  const char* set = ArgPtr(args, 1);
+  if (!s || !set) return 0;
+  s += SpanOf(s, set, false);
   return *s ? Address(s) : 0;
 }
 
 int32_t Builtin_strdup(uint32_t* args) {
   const char* text = ArgPtr(args, 0);
+  if (!text) return 0;
   const size_t size = std::strlen(text) + 1;
   void* block = std::malloc(size);
   if (block) std::memcpy(block, text, size);
@@ -181,6 +199,7 @@ int32_t Builtin_strdup(uint32_t* args) {
 // At most n bytes (not characters), always terminated.
 int32_t Builtin_strndup(uint32_t* args) {
   const char* text = ArgPtr(args, 0);
+  if (!text) return 0;
   const size_t length = strnlen(text, ArgWord(args, 1));
   char* block = static_cast<char*>(std::malloc(length + 1));
   if (!block) return 0;
@@ -189,21 +208,19 @@ int32_t Builtin_strndup(uint32_t* args) {
   return Address(block);
 }
 
+// The conversions of a null text give 0 and leave the end address as it is.
 int32_t Builtin_strtol(uint32_t* args) {
-  return std::strtol(ArgPtr(args, 0), ArgPtr<char*>(args, 1), ArgInt(args, 2));
+  const char* text = ArgPtr(args, 0);
+  return text ? std::strtol(text, ArgPtr<char*>(args, 1), ArgInt(args, 2)) : 0;
 }
 
 int32_t Builtin_strtoul(uint32_t* args) {
-  return static_cast<int32_t>(std::strtoul(ArgPtr(args, 0), ArgPtr<char*>(args, 1), ArgInt(args, 2)));
+  const char* text = ArgPtr(args, 0);
+  return text ? static_cast<int32_t>(std::strtoul(text, ArgPtr<char*>(args, 1), ArgInt(args, 2))) : 0;
 }
 
 // Converted as a double, then rounded to the nearest float.
 int32_t Builtin_strtof(uint32_t* args) {
-  return FloatResult(static_cast<float>(std::strtod(ArgPtr(args, 0), ArgPtr<char*>(args, 1))));
-}
-
-// The values are the script's argument words after the format, as they lie on its stack.
-// The buffer is the script's and unbounded, as with the C function.
-int32_t Builtin_sprintf(uint32_t* args) {
-  return static_cast<int32_t>(FormatScriptText(ArgPtr(args, 0), 0x7FFFFFFF, ArgPtr(args, 1), args + 2));
+  const char* text = ArgPtr(args, 0);
+  return text ? FloatResult(static_cast<float>(std::strtod(text, ArgPtr<char*>(args, 1)))) : 0;
 }

@@ -9,6 +9,7 @@
 #include "script/vm/script_host.h"
 
 ScriptContext* LoadScript(const char* path, int32_t program_size, int32_t stack_size) {
+  if (!path) return nullptr;
   const char* dot = FindLastChar(path, '.');
   if (!dot || lstrcmpiA(dot, ".c") != 0) return nullptr;
   // The compiler keeps the name while it works; a name that does not fit a path is refused.

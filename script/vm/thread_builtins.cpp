@@ -41,7 +41,9 @@ int32_t Builtin_exit(uint32_t*) {
   return 0;
 }
 
+// A null jump buffer saves nothing (setjmp) and jumps nowhere (longjmp): both give 0.
 int32_t Builtin_setjmp(uint32_t* args) {
+  if (!ArgPtr(args, 0)) return 0;
   const ScriptContext* caller = g_currentContext;
   ScriptContext buffer = *caller;
   // Resume at the caller's instruction after its call of the setjmp stub, with the stack
@@ -55,6 +57,7 @@ int32_t Builtin_setjmp(uint32_t* args) {
 
 int32_t Builtin_longjmp(uint32_t* args) {
   // Both arguments lie on a stack that the return may free: read them first.
+  if (!ArgPtr(args, 0)) return 0;
   ScriptContext buffer;
   std::memcpy(&buffer, ArgPtr(args, 0), sizeof buffer);
   const int32_t value = ArgInt(args, 1);

@@ -13,6 +13,7 @@
 #include "host/messages.h"
 #include "host/settings.h"
 #include "host/startup.h"
+#include "tests/script/builtins/builtin_call.h"
 
 namespace {
 uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
@@ -31,8 +32,7 @@ class DebugWindow : public testing::Test {
   }
 
   int32_t Log(const char* format, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0) {
-    uint32_t args[] = {Word(format), a, b, c};
-    return Builtin_log_out(args);
+    return ScriptCall({Word(format), a, b, c}).Run(Builtin_log_out);
   }
   int Count() const { return static_cast<int>(SendMessageA(list_, LB_GETCOUNT, 0, 0)); }
   std::string Line(int index) const {
@@ -165,8 +165,9 @@ TEST_F(DebugWindow, ScriptThreadsWaitForTheWindow) {
 
 TEST(DebugWindowAbsent, BuiltinsDoNothing) {
   ASSERT_EQ(g_debugWindow, nullptr);
-  uint32_t args[] = {0, 0};  // a null format: nothing may be formatted
-  EXPECT_EQ(Builtin_log_out(args), 0);
+  // A null format: nothing may be formatted.
+  EXPECT_EQ(ScriptCall({0, 0}).Run(Builtin_log_out), 0);
+  uint32_t args[] = {0};
   EXPECT_EQ(Builtin_log_clear(args), 0);
 }
 

@@ -64,9 +64,19 @@ TEST(ScriptFormat, UsesTheRuntimeLibraryFormatter) {
   args[2] = 42;
   args[3] = reinterpret_cast<uintptr_t>("x");
   char out[64];
-  EXPECT_EQ(FormatScriptText(out, sizeof out, "%e %d %s", args), 18u);
+  EXPECT_EQ(FormatScriptText(out, sizeof out, "%e %d %s", args, 4), 18u);
   EXPECT_STREQ(out, "1.500000e+000 42 x");
-  EXPECT_EQ(FormatScriptText(out, 8, "%e %d %s", args), 7u);
+  EXPECT_EQ(FormatScriptText(out, 8, "%e %d %s", args, 4), 7u);
   EXPECT_STREQ(out, "1.50000");
+  // Past the caller's words the values are 0, and %n stores nothing.
+  EXPECT_EQ(FormatScriptText(out, sizeof out, "%e %d %s", args, 2), 22u);
+  EXPECT_STREQ(out, "1.500000e+000 0 (null)");
+  int32_t count = 5;
+  const uint32_t counted[] = {7, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&count)), 8};
+  EXPECT_EQ(FormatScriptText(out, sizeof out, "%d%n|%d", counted, 3), 3u);
+  EXPECT_STREQ(out, "7|8");
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(FormatScriptText(out, sizeof out, nullptr, args, 4), 0u);
+  EXPECT_STREQ(out, "");
 }
 }  // namespace

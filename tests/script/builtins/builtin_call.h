@@ -3,9 +3,11 @@
 // builtin.h declares every handler.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "script/builtins/builtin.h"
 
@@ -39,3 +41,27 @@ inline float AsFloat(int32_t word) {
   std::memcpy(&f, &word, sizeof f);
   return f;
 }
+
+// A script's call of a builtin as the interpreter leaves it: the return address into the
+// caller's code, then the argument words; the caller's code goes on with the clean-up
+// instruction that removes them (by default all of them), which builtins with a variable
+// count read.
+class ScriptCall {
+ public:
+  static constexpr int32_t kAllWords = INT32_MIN;
+  explicit ScriptCall(std::vector<uint32_t> args, int32_t clean_up_bytes = kAllWords,
+                      uint16_t opcode = 0x773B) {
+    if (clean_up_bytes == kAllWords) clean_up_bytes = static_cast<int32_t>(4 * args.size());
+    std::memcpy(code_, &opcode, 2);
+    std::memcpy(code_ + 2, &clean_up_bytes, 4);
+    stack_.push_back(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(code_)));
+    stack_.insert(stack_.end(), args.begin(), args.end());
+    stack_.push_back(0xCAFEF00D);  // the caller's own words above the arguments
+  }
+  uint32_t* args() { return stack_.data() + 1; }
+  int32_t Run(BuiltinHandler handler) { return handler(args()); }
+
+ private:
+  uint8_t code_[6];
+  std::vector<uint32_t> stack_;
+};

@@ -9,30 +9,9 @@
 
 #include "host/dll_table.h"
 #include "script/builtins/builtin.h"
+#include "tests/script/builtins/builtin_call.h"
 
 namespace {
-// A script's call of dll_call as the interpreter leaves it: the return address into the
-// caller's code, then the argument words; the caller's code goes on with the clean-up
-// instruction that removes them.
-class ScriptCall {
- public:
-  static constexpr int32_t kAllWords = INT32_MIN;
-  explicit ScriptCall(std::vector<uint32_t> args, int32_t clean_up_bytes = kAllWords,
-                      uint16_t opcode = 0x773B) {
-    if (clean_up_bytes == kAllWords) clean_up_bytes = static_cast<int32_t>(4 * args.size());
-    std::memcpy(code_, &opcode, 2);
-    std::memcpy(code_ + 2, &clean_up_bytes, 4);
-    stack_.push_back(reinterpret_cast<uintptr_t>(code_));
-    stack_.insert(stack_.end(), args.begin(), args.end());
-    stack_.push_back(0xCAFEF00D);  // the caller's own words above the arguments
-  }
-  int32_t Run() { return Builtin_dll_call(stack_.data() + 1); }
-
- private:
-  uint8_t code_[6];
-  std::vector<uint32_t> stack_;
-};
-
 // The tag word of the x87 unit: 0xFFFF when its register stack is empty.
 uint16_t X87Tags() {
   uint8_t environment[28];
@@ -74,7 +53,7 @@ TEST_F(NativeCall, CallingConventions) {
     words.insert(words.end(), c.args.begin(), c.args.end());
     // Called many times in a row: a stack that drifts by the callee's arguments would
     // be noticed by the frame of this function.
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(ScriptCall(words).Run(), c.result) << c.name;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(ScriptCall(words).Run(Builtin_dll_call), c.result) << c.name;
   }
   EXPECT_STREQ(out, "abcde");
 }
@@ -82,8 +61,8 @@ TEST_F(NativeCall, CallingConventions) {
 TEST_F(NativeCall, FloatResultsLeaveTheX87StackEmpty) {
   ASSERT_EQ(X87Tags(), 0xFFFF);
   for (int i = 0; i < 12; ++i) {
-    ScriptCall({Export("halve"), 9}).Run();
-    ScriptCall({Export("third"), 9}).Run();
+    ScriptCall({Export("halve"), 9}).Run(Builtin_dll_call);
+    ScriptCall({Export("third"), 9}).Run(Builtin_dll_call);
   }
   EXPECT_EQ(X87Tags(), 0xFFFF);
   // x87 arithmetic still works (eight values left behind would make it NaN).
@@ -96,8 +75,8 @@ TEST_F(NativeCall, FloatResultsLeaveTheX87StackEmpty) {
 TEST_F(NativeCall, CountFromTheCallSite) {
   const uint32_t sum = Export("weighted_sum");
   // The clean-up says how many words the caller pushed; the function word is one of them.
-  EXPECT_EQ(ScriptCall({sum, 1, 2, 3, 4, 9, 9}, 5 * 4).Run(), 4321);
-  EXPECT_EQ(ScriptCall({Export("answer"), 7}, 4).Run(), 42) << "the function word alone";
+  EXPECT_EQ(ScriptCall({sum, 1, 2, 3, 4, 9, 9}, 5 * 4).Run(Builtin_dll_call), 4321);
+  EXPECT_EQ(ScriptCall({Export("answer"), 7}, 4).Run(Builtin_dll_call), 42) << "the function word alone";
   const struct {
     const char* what;
     int32_t bytes;
@@ -108,8 +87,8 @@ TEST_F(NativeCall, CountFromTheCallSite) {
       {"a negative clean-up", -8, 0x773B},
   };
   for (const auto& r : refused)
-    EXPECT_EQ(ScriptCall({Export("answer")}, r.bytes, r.opcode).Run(), 0) << r.what;
-  EXPECT_EQ(ScriptCall({0, 1, 2}).Run(), 0) << "a null function";
+    EXPECT_EQ(ScriptCall({Export("answer")}, r.bytes, r.opcode).Run(Builtin_dll_call), 0) << r.what;
+  EXPECT_EQ(ScriptCall({0, 1, 2}).Run(Builtin_dll_call), 0) << "a null function";
   // A thread started at the builtin's stub: its return address ends the program.
   uint32_t thread_stack[3] = {0xFFFFFFFFu, Export("answer"), 0};
   EXPECT_EQ(Builtin_dll_call(thread_stack + 1), 0);

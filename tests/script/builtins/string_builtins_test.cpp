@@ -344,7 +344,8 @@ TEST(StringBuiltins, FormatsWithTheScriptsArgumentWords) {
     char buffer[128];
     std::memset(buffer, '#', sizeof buffer);
     args[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(buffer));
-    EXPECT_EQ(Builtin_sprintf(args.data()), static_cast<int32_t>(std::strlen(c.expected))) << c.format;
+    EXPECT_EQ(ScriptCall(args).Run(Builtin_sprintf), static_cast<int32_t>(std::strlen(c.expected)))
+        << c.format;
     EXPECT_STREQ(buffer, c.expected) << c.format;
   }
 }
