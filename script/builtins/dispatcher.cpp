@@ -5,6 +5,7 @@
 
 #include "host/error_message.h"
 #include "host/settings.h"
+#include "script/builtins/fault_guard.h"
 #include "script/vm/interpreter.h"
 #include "script/vm/opcodes.h"
 #include "script/vm/script_host.h"
@@ -31,6 +32,7 @@ Waiter g_waiters[kMaxWaiters];
 int g_firstWaiter, g_waiterCount;
 HANDLE g_spareTurns[kMaxWaiters];
 int g_spareTurnCount;
+}  // namespace
 
 void TakeBuiltinLock() {
   const DWORD self = GetCurrentThreadId();
@@ -80,6 +82,7 @@ void GiveBuiltinLock() {
   LeaveCriticalSection(&g_turnGuard);
 }
 
+namespace {
 // A thread function that waits for another script thread lets the lock go meanwhile.
 const bool kLendsTheLock = SetCallerLock(GiveBuiltinLock, TakeBuiltinLock);
 
@@ -92,6 +95,13 @@ int RejectCall(ScriptContext* context) {
   context->state = SCRIPT_STATE_EXIT;
   g_stopScripts = 1;
   return 1;
+}
+
+// After a fault abandoned a handler: the levels of the lock that the handler took (or
+// those of the call, unless the handler had let it go) are given back. Only the owner of
+// the turn changes its depth, so the owner reads both without the guard.
+void GiveBuiltinLockAfterFault(LONG held) {
+  while (g_turnOwner == GetCurrentThreadId() && g_turnDepth >= held) GiveBuiltinLock();
 }
 }  // namespace
 
@@ -127,9 +137,20 @@ int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
     return RejectCall(context);
   }
   TakeBuiltinLock();
+  const LONG held = g_turnDepth;
   g_currentContext = context;
-  const int32_t result = entry.handler(
-      reinterpret_cast<uint32_t*>(ScriptPointer(context->r[kStackRegister] + 4)));
+  bool faulted;
+  const int32_t result = CallHandlerGuarded(
+      entry.handler, reinterpret_cast<uint32_t*>(ScriptPointer(context->r[kStackRegister] + 4)),
+      &faulted);
+  if (faulted) {
+    // The scripts stop as on a runtime error; the window stays, and the exit still saves.
+    ScriptContext* current = g_currentContext;
+    GiveBuiltinLockAfterFault(held);
+    g_stopScripts = 1;
+    ShowErrorMessage(1, "%s - 実行中に例外が発生しました。", entry.name);
+    return RejectCall(current);
+  }
   g_currentContext->r[kResultRegister] = static_cast<uint32_t>(result);
   GiveBuiltinLock();
   return entry.yield;

@@ -27,12 +27,16 @@ extern const BuiltinTable g_builtinTable;
 extern CRITICAL_SECTION g_builtinLock;
 void CreateBuiltinLock();  // nothing when it exists
 void DeleteBuiltinLock();  // nothing when it does not exist
+// Takes the lock in turn (again, when the calling thread holds it) and gives one level back.
+void TakeBuiltinLock();
+void GiveBuiltinLock();
 
 // The trap handler of the script runtime: checks the number and, in debug mode, the
 // caller's argument count, then runs the handler under the builtin lock with the
 // arguments above the return address at r7, stores its result in r0 of g_currentContext
 // and returns the entry's yield flag. A rejected call shows its message, ends the context
-// with SCRIPT_STATE_EXIT, stops every script thread and returns 1.
+// with SCRIPT_STATE_EXIT, stops every script thread and returns 1; so does a fault inside
+// the handler, after the lock is released.
 int CallBuiltin(uint32_t number, ScriptContext* context);
 
 // CallBuiltin over another table (tests give their own handlers).

@@ -39,6 +39,7 @@ class ScriptGame {
     if (at == std::string::npos) return -1;
     return std::atoi(text.c_str() + at + wanted.size() - 1);
   }
+  std::string Read(const std::string& name) const { return folder_.Read(name); }
 
  private:
   GameFolder folder_;
@@ -224,6 +225,34 @@ int main()
   EXPECT_EQ(game.Result("after"), -1);
   PostMessageA(frame, WM_CLOSE, 0, 0);
   EXPECT_EQ(game.process().WaitForExit(), 0);
+}
+
+TEST(Scripts, ABadAddressInABuiltinStopsTheScriptsAndTheExitStillSaves) {
+  ScriptGame game("Scripts.BadAddress", kShowErrors);
+  game.Script("main.c", std::string(kReport) + R"(
+int main()
+{
+	char *save;
+	save = malloc(4);
+	sysfile("save.dat", save, 4);
+	strcpy(save, "abc");
+	report("before", 1);
+	strcpy(16, "x");
+	report("after", 1);
+	return 0;
+}
+)");
+  ASSERT_TRUE(game.Start());
+  EXPECT_EQ(AnswerErrorBox(game.process()), "strcpy - 実行中に例外が発生しました。");
+  HWND frame = game.process().WaitForWindow("TORVEL_GAMES_FRAME");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(game.process().WaitForExit(500), -1);
+  EXPECT_EQ(game.Result("before"), 1);
+  EXPECT_EQ(game.Result("after"), -1);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  EXPECT_EQ(game.process().WaitForExit(), 0);
+  EXPECT_EQ(game.Read("save.dat"), std::string("abc", 4));
+  EXPECT_NE(game.Read("configure.cfg").find("FullScreen=0"), std::string::npos);
 }
 
 TEST(Scripts, ClosingEndsBusyThreadsAndOneWaitingForTheGuiThread) {

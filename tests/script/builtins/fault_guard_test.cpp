@@ -1,0 +1,120 @@
+// A fault inside a builtin: the dispatcher abandons the handler, releases the builtin
+// lock, shows the error and stops the scripts, and the process goes on. Faults that the
+// handler's callees catch themselves stay theirs.
+#include "script/builtins/fault_guard.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "host/settings.h"
+#include "script/builtins/dispatcher.h"
+#include "script/vm/interpreter.h"
+#include "tests/script/builtins/builtin_call.h"
+#include "tests/script/vm/error_box.h"
+
+namespace {
+
+volatile uintptr_t g_badAddress = 0x10;
+volatile int32_t g_zero = 0;
+volatile uint32_t* BadAddress() { return reinterpret_cast<volatile uint32_t*>(g_badAddress); }
+
+int32_t WritesToABadAddress(uint32_t*) {
+  *BadAddress() = 1;
+  return 5;
+}
+int32_t DividesByZero(uint32_t*) { return 7 / g_zero; }
+int32_t FaultsHoldingTheLockTwice(uint32_t*) {
+  TakeBuiltinLock();
+  TakeBuiltinLock();
+  return static_cast<int32_t>(*BadAddress());
+}
+// The platform's address probe catches the fault itself.
+int32_t ProbesABadAddress(uint32_t*) {
+  return IsBadReadPtr(const_cast<uint32_t*>(BadAddress()), 4) ? 11 : 12;
+}
+// A float after a fault: the x87 and SSE state are as before it.
+int32_t Halves(uint32_t* args) { return FloatResult(ArgFloat(args, 0) * 0.5f); }
+
+const BuiltinEntry kTable[] = {
+    {1, "bad_write", WritesToABadAddress, 0}, {1, "divide", DividesByZero, 0},
+    {1, "locked", FaultsHoldingTheLockTwice, 0}, {1, "probe", ProbesABadAddress, 0},
+    {1, "halves", Halves, 1},
+};
+
+class FaultGuard : public testing::Test {
+ protected:
+  void SetUp() override {
+    CreateBuiltinLock();
+    saved_level_ = g_errorLevel;
+    g_errorLevel = 1;
+    g_stopScripts = 0;
+  }
+  void TearDown() override {
+    g_errorLevel = saved_level_;
+    g_stopScripts = 0;
+    g_currentContext = nullptr;
+  }
+  // Calls entry n of the table as a script would; the context afterwards.
+  static ScriptContext Dispatch(uint32_t n, std::vector<uint32_t> words = {}) {
+    ScriptCall call(std::move(words));
+    ScriptContext context{};
+    context.r[7] = ScriptAddress(call.args() - 1);
+    DispatchBuiltin(kTable, sizeof kTable / sizeof kTable[0], n, &context);
+    return context;
+  }
+  static bool LockIsFree() {
+    bool free = false;
+    std::thread([&] {
+      free = TryEnterCriticalSection(&g_builtinLock);
+      if (free) LeaveCriticalSection(&g_builtinLock);
+    }).join();
+    return free;
+  }
+  int32_t saved_level_ = 1;
+};
+
+TEST_F(FaultGuard, AFaultStopsTheScriptsWithAnErrorAndFreesTheLock) {
+  for (uint32_t n : {0u, 1u, 2u}) {
+    g_stopScripts = 0;
+    ScriptContext context{};
+    const std::vector<std::string> texts = vmtest::AnswerErrorBoxes([&] { context = Dispatch(n); });
+    ASSERT_EQ(texts.size(), 1u) << kTable[n].name;
+    EXPECT_EQ(texts[0], std::string(kTable[n].name) + " - 実行中に例外が発生しました。");
+    EXPECT_EQ(context.state, SCRIPT_STATE_EXIT) << kTable[n].name;
+    EXPECT_EQ(context.r[0], 0u) << kTable[n].name << ": nothing is stored";
+    EXPECT_EQ(g_stopScripts, 1);
+    EXPECT_TRUE(LockIsFree()) << kTable[n].name;
+  }
+  // Calls go on as before after a fault.
+  g_stopScripts = 0;
+  const ScriptContext halves = Dispatch(4, {ArgumentWord(3.0f)});
+  EXPECT_EQ(halves.state, SCRIPT_STATE_RUNNING);
+  EXPECT_EQ(AsFloat(static_cast<int32_t>(halves.r[0])), 1.5f);
+}
+
+TEST_F(FaultGuard, FaultsThatCalleesCatchStayTheirs) {
+  const ScriptContext context = Dispatch(3);
+  EXPECT_EQ(context.state, SCRIPT_STATE_RUNNING);
+  EXPECT_EQ(context.r[0], 11u);
+  EXPECT_EQ(g_stopScripts, 0);
+}
+
+TEST_F(FaultGuard, ARealBuiltinWithABadAddress) {
+  ScriptContext context{};
+  const std::vector<std::string> texts = vmtest::AnswerErrorBoxes([&] {
+    ScriptCall call({0x10, ScriptAddress("text")});
+    context.r[7] = ScriptAddress(call.args() - 1);
+    for (uint32_t n = 0; n < kBuiltinCount; ++n)
+      if (std::strcmp(g_builtinTable[n].name, "strcpy") == 0) CallBuiltin(n, &context);
+  });
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "strcpy - 実行中に例外が発生しました。");
+  EXPECT_EQ(context.state, SCRIPT_STATE_EXIT);
+  EXPECT_TRUE(LockIsFree());
+}
+
+}  // namespace
