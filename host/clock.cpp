@@ -12,10 +12,13 @@
 
 #include <mutex>
 
+#include "host/prepared_mutex.h"
+
 uint32_t (*g_clockTickSource)();
 
 namespace {
 std::mutex g_clockLock;
+const bool kClockLockReady = PrepareMutex(g_clockLock);
 TIMECAPS g_timerCaps;
 int32_t g_timerPeriodBegun;
 int32_t g_clockPauseCount;

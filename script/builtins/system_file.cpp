@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "host/prepared_mutex.h"
 #include "host/replacing_file.h"
 #include "host/text.h"
 #include "script/builtins/builtin.h"
@@ -16,6 +17,7 @@ namespace {
 // The builtins run under the builtin lock, but programs are also freed outside it, when a
 // script thread ends: the registration has a small lock of its own.
 std::mutex g_sysFileLock;
+const bool kSysFileLockReady = PrepareMutex(g_sysFileLock);
 char g_sysFilePath[260];  // empty = none registered
 void* g_sysFileBuffer;
 size_t g_sysFileSize;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/prepared_mutex.h"
 #include "script/compiler/compiler.h"
 #include "script/compiler/compiler_host.h"
 #include "script/compiler/compiler_internal.h"
@@ -44,6 +45,7 @@ std::vector<int> g_bound;
 
 // The references each importing image holds, by image. Images are freed on any thread.
 std::mutex g_linksLock;
+const bool kLinksLockReady = PrepareMutex(g_linksLock);
 std::vector<std::pair<const uint8_t*, ImageHold*>> g_links;
 
 int FindExport(const char* name) {
@@ -132,22 +134,25 @@ void ClearExports() {
   BeginExports();
 }
 
+// One link at a time, and nothing allocated: a program is freed at exit too, when a script
+// may have taken all the memory there is.
 void ReleaseLinksOf(const uint8_t* image) {
-  std::vector<ImageHold*> released;
-  {
-    const std::lock_guard<std::mutex> lock(g_linksLock);
-    for (size_t i = 0; i < g_links.size();) {
-      if (g_links[i].first == image) {
-        released.push_back(g_links[i].second);
+  for (;;) {
+    ImageHold* hold = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(g_linksLock);
+      for (size_t i = 0; i < g_links.size(); ++i) {
+        if (g_links[i].first != image) continue;
+        hold = g_links[i].second;
         g_links[i] = g_links.back();
         g_links.pop_back();
-      } else {
-        ++i;
+        break;
       }
     }
+    if (!hold) return;
+    // Outside the lock: a released image may be freed now and release its own links.
+    ReleaseImageHold(hold);
   }
-  // Outside the lock: a released image may be freed now and release its own links.
-  for (ImageHold* hold : released) ReleaseImageHold(hold);
 }
 
 }  // namespace compiler

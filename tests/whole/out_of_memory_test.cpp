@@ -1,0 +1,57 @@
+// game.exe when a script has taken all the memory there is: closing still ends the game
+// and writes the system file and the settings.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/game_runner.h"
+
+namespace {
+
+// Allocates until even 16 bytes cannot be had, with the system file's buffer in the
+// program, so that the exit has to copy it out before the program is freed.
+constexpr char kTakesAllMemory[] = "#include \"builtins.h\"\n" R"(
+char save[4096];
+
+int main()
+{
+	int size;
+	sysfile("save.dat", save, 4096);
+	strcpy(save, "abc");
+	size = 0x4000000;
+	while (size >= 16) {
+		if (malloc(size) == 0) size = size / 2;
+	}
+	caption("full");
+	while (1) sleep(10);
+	return 0;
+}
+)";
+
+// Closing with and without the question: the box, too, has to appear with nothing left.
+TEST(OutOfMemory, ClosingStillEndsTheGameAndSaves) {
+  for (const int confirmation : {0, 1}) {
+    SCOPED_TRACE(confirmation);
+    GameFolder folder("OutOfMemory.Close" + std::to_string(confirmation));
+    folder.Write("configure.cfg",
+                 "[General]\r\nError=0\r\nMultiInstance=1\r\nInheritance=0\r\nFileSystem=3\r\n"
+                 "[Option]\r\nConfirmation=" + std::to_string(confirmation) + "\r\n");
+    folder.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
+    folder.Write("game\\main.c", kTakesAllMemory);
+    GameProcess game;
+    ASSERT_TRUE(game.Start(folder));
+    HWND frame = game.WaitForWindow("TORVEL_GAMES_FRAME", "full", 60000);
+    ASSERT_NE(frame, nullptr);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    if (confirmation) {
+      HWND box = game.WaitForWindow("#32770", "終了確認");
+      ASSERT_NE(box, nullptr);
+      PressButton(box, IDOK);
+    }
+    EXPECT_EQ(game.WaitForExit(20000), 0);
+    EXPECT_EQ(folder.Read("save.dat"), std::string("abc") + std::string(4093, '\0'));
+    EXPECT_NE(folder.Read("configure.cfg").find("FullScreen=0"), std::string::npos);
+  }
+}
+
+}  // namespace
