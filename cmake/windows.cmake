@@ -68,6 +68,10 @@ set(GAME_SYSTEM_LIBS ole32 oleaut32 uuid shell32 shlwapi comdlg32 gdi32 user32 k
 add_library(game_core INTERFACE)
 target_link_libraries(game_core INTERFACE
   game_runtime dep_png dep_jpeg dep_onig dep_vorbisfile ${GAME_SYSTEM_LIBS})
+# Every such program keeps room for C++ exceptions when the C runtime's heap is empty.
+target_sources(game_core INTERFACE "${CMAKE_SOURCE_DIR}/host/exception_room.cpp")
+target_link_options(game_core INTERFACE
+  -Wl,--wrap=__cxa_allocate_exception -Wl,--wrap=__cxa_free_exception)
 
 # The runtime.
 add_executable(game WIN32 host/main.cpp host/game.rc)

@@ -1,5 +1,5 @@
-// game.exe when a script has taken all the memory there is: closing still ends the game
-// and writes the system file and the settings.
+// game.exe when a script has taken all the memory there is: the scripts go on, and closing
+// still ends the game and writes the system file and the settings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,20 +8,22 @@
 
 namespace {
 
-// Allocates until even 16 bytes cannot be had, with the system file's buffer in the
-// program, so that the exit has to copy it out before the program is freed.
+// Allocates until even 16 bytes cannot be had. Then it calls another script, whose compile
+// fails for want of memory (or runs): either way the call returns.
 constexpr char kTakesAllMemory[] = "#include \"builtins.h\"\n" R"(
-char save[4096];
-
 int main()
 {
+	char *save;
 	int size;
+	save = malloc(4096);
+	memset(save, 0, 4096);
 	sysfile("save.dat", save, 4096);
 	strcpy(save, "abc");
 	size = 0x4000000;
 	while (size >= 16) {
 		if (malloc(size) == 0) size = size / 2;
 	}
+	call("other.c");
 	caption("full");
 	while (1) sleep(10);
 	return 0;
@@ -38,6 +40,7 @@ TEST(OutOfMemory, ClosingStillEndsTheGameAndSaves) {
                  "[Option]\r\nConfirmation=" + std::to_string(confirmation) + "\r\n");
     folder.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
     folder.Write("game\\main.c", kTakesAllMemory);
+    folder.Write("game\\other.c", "int main()\n{\n\treturn 5;\n}\n");
     GameProcess game;
     ASSERT_TRUE(game.Start(folder));
     HWND frame = game.WaitForWindow("TORVEL_GAMES_FRAME", "full", 60000);
