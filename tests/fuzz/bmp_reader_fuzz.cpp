@@ -1,5 +1,7 @@
 // The BMP reader over any bytes; a plane it returns is saved again and must read back with
-// the same pixels (the padding past each row's last pixel is not kept).
+// the same pixels (the padding past each row's last pixel is not kept). Run-length files
+// can state large planes in few bytes: planes above 4 megapixels are read but not saved
+// again, which would take seconds each under the sanitizers.
 #include <cstring>
 
 #include "graphics/blend/host_seam.h"
@@ -10,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ByteSource source = MakeMemorySource(&memory);
   Plane* plane = ReadBmpPlane(&source, "fuzz.bmp");
   CheckPlane(plane);
-  if (plane) {
+  if (plane && static_cast<uint64_t>(GetPlaneWidth(plane)) * GetPlaneHeight(plane) <= (4u << 20)) {
     uint32_t saved_size = 0;
     uint8_t* saved = EncodeBmpFile(plane, nullptr, &saved_size);
     if (!saved) std::abort();
