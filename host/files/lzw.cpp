@@ -72,54 +72,153 @@ int EncodeLzw(BitWriter* writer, const uint8_t* data, uint32_t length) {
   return result;
 }
 
-// The string of a code is written straight into the output, from its last byte back to
-// its first, by following the prefix links. Every entry made since the last reset links to
-// a code below its own and knows its length, so the walk always ends inside the string;
-// a damaged stream that would break this fails instead.
-static int DecodeCodes(LzwDictionary* d, BitReader* reader, uint8_t* out, uint8_t* const end) {
-  LzwEntry* const entries = d->entries;
+namespace {
+
+// The decoder's view of the bit stream: whole bytes of the reader's buffer gathered into a
+// local word, most significant bit first, so that a code costs a shift and a mask. The
+// reader's buffer is refilled from its source as ReadBits refills it.
+struct CodeReader {
+  BitReader* reader;
+  const uint8_t* bytes;  // the reader's buffer
+  int32_t position;      // the next byte to gather
+  int32_t fill;          // valid bytes in the buffer
+  uint32_t bits;         // the gathered bits not yet taken are its low `count` bits
+  int32_t count;
+
+  explicit CodeReader(BitReader* r)
+      : reader(r), bytes(r->buffer), position(r->bytePosition), fill(r->fill), bits(0), count(0) {
+    if (position < fill && r->freeBits < 8) {  // the rest of a byte that was begun
+      count = r->freeBits;
+      bits = bytes[position++] & ((1u << count) - 1);
+    }
+  }
+
+  // The reader is left after the last byte gathered.
+  ~CodeReader() {
+    reader->bytePosition = position;
+    reader->fill = fill;
+    reader->freeBits = 8;
+  }
+
+  // The next code of the width (at most 15 bits): false at the end of the data or on a
+  // failed read, as for ReadBits.
+  bool Read(int32_t width, uint32_t* code) {
+    if (count < width) {
+      if (fill - position >= 2) {
+        bits = (bits << 16) | (static_cast<uint32_t>(bytes[position]) << 8) | bytes[position + 1];
+        position += 2;
+        count += 16;
+      } else if (!Gather(width)) {
+        return false;
+      }
+    }
+    count -= width;
+    *code = (bits >> count) & ((1u << width) - 1);
+    return true;
+  }
+
+  // Byte by byte across the end of the buffer, refilling it.
+  bool Gather(int32_t width) {
+    while (count < width) {
+      if (position >= fill) {
+        const int32_t got = reader->source.read(reader->source.context, reader->buffer,
+                                                kBitBufferSize);
+        if (got <= 0) return false;
+        fill = got;
+        position = 0;
+      }
+      bits = (bits << 8) | bytes[position++];
+      count += 8;
+    }
+    return true;
+  }
+};
+
+// Copies a string of the output to its end, the source lying wholly below the
+// destination. Lengths up to 32 take two moves of a size class that may overlap in the
+// middle, so nothing past the string's end is written and few branches are taken.
+inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t length) {
+  const auto move = [&](auto word) {
+    std::memcpy(&word, from, sizeof word);
+    std::memcpy(to, &word, sizeof word);
+    std::memcpy(&word, from + length - sizeof word, sizeof word);
+    std::memcpy(to + length - sizeof word, &word, sizeof word);
+  };
+  struct Bytes16 {
+    uint64_t low, high;
+  };
+  if (length <= 3) {
+    to[0] = from[0];
+    to[length / 2] = from[length / 2];
+    to[length - 1] = from[length - 1];
+  } else if (length <= 8) {
+    move(uint32_t{});
+  } else if (length <= 16) {
+    move(uint64_t{});
+  } else if (length <= 32) {
+    move(Bytes16{});
+  } else {
+    std::memcpy(to, from, length);
+  }
+}
+
+}  // namespace
+
+// Every string of the dictionary is a run of bytes already in the output: the previous
+// code's string followed by the first byte of the string after it. So an entry keeps the
+// place and length of its string in the output, and a code's string is copied from there
+// whole. Every entry made since the last reset lies in the output written so far and
+// knows its length, so each string's fit is known before a byte of it is written; a
+// damaged stream that would break this fails instead.
+static int DecodeCodes(LzwDictionary* d, BitReader* bit_reader, uint8_t* const buffer,
+                       uint8_t* const end) {
+  LzwString* const strings = d->strings;
+  CodeReader reader(bit_reader);
+  uint8_t* out = buffer;
   uint32_t code;
   for (;;) {
-    ResetLzwDictionary(d);
-    if (!ReadBits(reader, &code, d->codeWidth) || code == kLzwEndCode) return 1;
+    // The dictionary starts afresh. The decoder keeps its next code and width in locals
+    // and reads no entry at or above the next code, so the entries need no clearing.
+    int32_t width = kLzwStartWidth;
+    uint32_t next = kLzwFirstCode;
+    if (!reader.Read(width, &code) || code == kLzwEndCode) return 1;
     if (code > 255) return 0;  // the first code of a dictionary is a single byte
     if (out == end) return 0;
-    *out++ = static_cast<uint8_t>(code);
-    int32_t previous = static_cast<int32_t>(code);
+    uint32_t previous_start = static_cast<uint32_t>(out - buffer);
     uint32_t previous_length = 1;
-    uint8_t first = static_cast<uint8_t>(code);
+    *out++ = static_cast<uint8_t>(code);
     for (;;) {
-      if (!ReadBits(reader, &code, d->codeWidth) || code == kLzwEndCode) return 1;
-      if (code == kLzwWidenCode) {
-        if (d->codeWidth == kLzwMaxWidth) return 0;
-        ++d->codeWidth;
+      if (!reader.Read(width, &code)) return 1;
+      if (code - kLzwEndCode < 3) {  // a control code
+        if (code == kLzwEndCode) return 1;
+        if (code == kLzwResetCode) break;
+        if (width == kLzwMaxWidth) return 0;
+        ++width;
         continue;
       }
-      if (code == kLzwResetCode) break;
-      const int32_t next = d->nextCode;
-      if (code > static_cast<uint32_t>(next) || next > kLzwLastCode) return 0;
-      int32_t c = static_cast<int32_t>(code);
-      const uint32_t length = c < 256 ? 1 : c == next ? previous_length + 1 : entries[c].length;
-      if (length > static_cast<size_t>(end - out)) return 0;
-      uint8_t* p = out + length;
-      if (c == next) {  // the string being defined: previous + its first byte
-        *--p = first;
-        c = previous;
+      if (code > next || next > static_cast<uint32_t>(kLzwLastCode)) return 0;
+      const uint32_t written = static_cast<uint32_t>(out - buffer);
+      const uint32_t room = static_cast<uint32_t>(end - out);
+      uint32_t length;
+      if (code < 256) {
+        if (room == 0) return 0;
+        *out = static_cast<uint8_t>(code);
+        length = 1;
+      } else if (code < next) {
+        const LzwString string = strings[code];
+        length = string.length;
+        if (string.start + length > written || length > room) return 0;
+        CopyString(out, buffer + string.start, length);
+      } else {  // the string being defined: the previous one and its own first byte
+        length = previous_length + 1;
+        if (length > room) return 0;
+        CopyString(out, buffer + previous_start, previous_length);
+        out[previous_length] = buffer[previous_start];
       }
-      while (c >= kLzwFirstCode) {
-        const LzwEntry& entry = entries[c];
-        if (p == out || entry.prefixCode >= c) return 0;
-        *--p = entry.suffix;
-        c = entry.prefixCode;
-      }
-      if (p != out + 1 || c > 255) return 0;
-      *out = static_cast<uint8_t>(c);
-      first = static_cast<uint8_t>(c);
-      entries[next] = LzwEntry{next, previous, first, static_cast<uint16_t>(previous_length + 1)};
-      d->nextCode = next + 1;
-      out += length;
-      previous = static_cast<int32_t>(code);
+      strings[next++] = LzwString{previous_start, previous_length + 1};
+      previous_start = written;
       previous_length = length;
+      out += length;
     }
   }
 }

@@ -31,16 +31,23 @@ struct LzwEntry {
   int32_t code;  // -1 for a free slot
   int32_t prefixCode;
   uint8_t suffix;
-  uint16_t length;  // the decoder's: bytes in the entry's string
+};
+
+// The decoder's entry: a code's string is a run of bytes already in the output.
+struct LzwString {
+  uint32_t start;   // its offset in the output
+  uint32_t length;  // its bytes
 };
 
 // One coder's dictionary and state. Each encode or decode makes its own, so coders on
 // different threads never share one.
 struct LzwDictionary {
-  LzwEntry entries[kLzwTableSize];  // the encoder's hash table; the decoder indexes by code
-  int32_t nextCode;                 // the next free code
-  int32_t codeWidth;                // bits per code
-  int32_t capacity;                 // the highest code of the current width
+  LzwEntry entries[kLzwTableSize];  // the encoder's hash table
+  LzwString strings[kLzwLastCode + 1];  // the decoder's, indexed by code
+  // The encoder's state (the decoder keeps its own in locals):
+  int32_t nextCode;   // the next free code
+  int32_t codeWidth;  // bits per code
+  int32_t capacity;   // the highest code of the current width
 };
 
 // A zero-filled dictionary, or null (reported at level 2).
@@ -56,7 +63,8 @@ int32_t FindLzwEntry(const LzwDictionary* dictionary, int32_t prefixCode, uint8_
 int EncodeLzw(BitWriter* writer, const uint8_t* data, uint32_t length);
 // Expands codes into buffer (length bytes): 1, or 0 for a null reader or buffer, a length
 // of 0, no dictionary, too much data or a damaged stream. A stream that ends early (end of
-// data or code 256) leaves the rest of the buffer as it was and succeeds.
+// data or code 256) leaves the rest of the buffer as it was and succeeds. The reader is
+// left after the last byte the decoder took from it.
 int DecodeLzw(BitReader* reader, uint8_t* buffer, uint32_t length);
 
 // The same two with a dictionary of the caller's, for callers that code many small
