@@ -20,65 +20,88 @@ bool g_builtinLockExists;
 // thread calling builtins in a tight loop could keep every other thread out for ever. A
 // releasing thread hands its turn to the longest waiter; a thread that holds the turn may
 // take the lock again (it is recursive).
+//
+// The turn's owner is one interlocked word, so that a thread finding no owner and no
+// waiter takes the turn with one exchange, and gives it back with one when no one waits.
+// A waiter first counts itself in and then tries the turn once more, while a releasing
+// thread first gives up the turn and then looks at the count (both are full barriers): so
+// either the waiter sees the turn free, or the releaser sees the waiter and hands the turn
+// over. The queue itself is guarded.
 constexpr int kMaxWaiters = 64;  // more than the script threads and the GUI thread
 struct Waiter {
   DWORD thread;
   HANDLE turn;  // set when the turn is handed over
 };
-CRITICAL_SECTION g_turnGuard;  // guards the values below, held for a few instructions
-DWORD g_turnOwner;             // the thread that holds the turn, 0 = none
-LONG g_turnDepth;
+CRITICAL_SECTION g_turnGuard;   // guards the queue and the spare events
+volatile LONG g_turnOwner;      // the thread that holds the turn, 0 = none (interlocked)
+LONG g_turnDepth;               // written by the owner only
+volatile LONG g_waiterCount;    // changed under the guard, read without it
 Waiter g_waiters[kMaxWaiters];
-int g_firstWaiter, g_waiterCount;
+int g_firstWaiter;
 HANDLE g_spareTurns[kMaxWaiters];
 int g_spareTurnCount;
 }  // namespace
 
+// Hands the free turn to the longest waiter, if there is one and no one took the turn
+// meanwhile. Under the guard.
+void HandOverTurn() {
+  if (g_waiterCount == 0) return;
+  const Waiter next = g_waiters[g_firstWaiter];
+  if (InterlockedCompareExchange(&g_turnOwner, static_cast<LONG>(next.thread), 0) != 0) return;
+  g_firstWaiter = (g_firstWaiter + 1) % kMaxWaiters;
+  InterlockedDecrement(&g_waiterCount);
+  g_turnDepth = 1;
+  SetEvent(next.turn);
+}
+
 void TakeBuiltinLock() {
-  const DWORD self = GetCurrentThreadId();
-  for (;;) {
-    EnterCriticalSection(&g_turnGuard);
-    if (g_turnOwner == 0 || g_turnOwner == self) {
-      g_turnOwner = self;
-      ++g_turnDepth;
+  const LONG self = static_cast<LONG>(GetCurrentThreadId());
+  if (g_turnOwner == self) {
+    ++g_turnDepth;
+  } else if (g_waiterCount == 0 && InterlockedCompareExchange(&g_turnOwner, self, 0) == 0) {
+    g_turnDepth = 1;
+  } else {
+    for (;;) {
+      EnterCriticalSection(&g_turnGuard);
+      HANDLE turn = g_spareTurnCount ? g_spareTurns[--g_spareTurnCount]
+                                     : CreateEventA(nullptr, FALSE, FALSE, nullptr);
+      if (!turn || g_waiterCount == kMaxWaiters) {
+        // No room in the queue: ask again shortly.
+        if (turn) g_spareTurns[g_spareTurnCount++] = turn;
+        LeaveCriticalSection(&g_turnGuard);
+        Sleep(1);
+        continue;
+      }
+      const int place = (g_firstWaiter + g_waiterCount) % kMaxWaiters;
+      g_waiters[place] = {static_cast<DWORD>(self), turn};
+      InterlockedIncrement(&g_waiterCount);
+      if (InterlockedCompareExchange(&g_turnOwner, self, 0) == 0) {
+        // The turn came free meanwhile: this thread, the last in the queue, takes it.
+        InterlockedDecrement(&g_waiterCount);
+        g_turnDepth = 1;
+        g_spareTurns[g_spareTurnCount++] = turn;
+        LeaveCriticalSection(&g_turnGuard);
+        break;
+      }
+      LeaveCriticalSection(&g_turnGuard);
+      // The releasing thread makes this one the owner before it sets the event.
+      WaitForSingleObject(turn, INFINITE);
+      EnterCriticalSection(&g_turnGuard);
+      g_spareTurns[g_spareTurnCount++] = turn;
       LeaveCriticalSection(&g_turnGuard);
       break;
     }
-    HANDLE turn = g_spareTurnCount ? g_spareTurns[--g_spareTurnCount]
-                                   : CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!turn || g_waiterCount == kMaxWaiters) {
-      // No room in the queue: ask again shortly.
-      if (turn) g_spareTurns[g_spareTurnCount++] = turn;
-      LeaveCriticalSection(&g_turnGuard);
-      Sleep(1);
-      continue;
-    }
-    g_waiters[(g_firstWaiter + g_waiterCount++) % kMaxWaiters] = {self, turn};
-    LeaveCriticalSection(&g_turnGuard);
-    // The releasing thread makes this one the owner before it sets the event.
-    WaitForSingleObject(turn, INFINITE);
-    EnterCriticalSection(&g_turnGuard);
-    g_spareTurns[g_spareTurnCount++] = turn;
-    LeaveCriticalSection(&g_turnGuard);
-    break;
   }
   EnterCriticalSection(&g_builtinLock);
 }
 
 void GiveBuiltinLock() {
   LeaveCriticalSection(&g_builtinLock);
+  if (--g_turnDepth > 0) return;
+  InterlockedExchange(&g_turnOwner, 0);
+  if (g_waiterCount == 0) return;
   EnterCriticalSection(&g_turnGuard);
-  if (--g_turnDepth == 0) {
-    g_turnOwner = 0;
-    if (g_waiterCount) {
-      const Waiter next = g_waiters[g_firstWaiter];
-      g_firstWaiter = (g_firstWaiter + 1) % kMaxWaiters;
-      --g_waiterCount;
-      g_turnOwner = next.thread;
-      g_turnDepth = 1;
-      SetEvent(next.turn);
-    }
-  }
+  HandOverTurn();
   LeaveCriticalSection(&g_turnGuard);
 }
 
@@ -111,7 +134,8 @@ void CreateBuiltinLock() {
   InitializeCriticalSection(&g_turnGuard);
   g_turnOwner = 0;
   g_turnDepth = 0;
-  g_firstWaiter = g_waiterCount = 0;
+  g_firstWaiter = 0;
+  g_waiterCount = 0;
   g_builtinLockExists = true;
 }
 
