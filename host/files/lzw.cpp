@@ -166,13 +166,21 @@ inline void CopyString(uint8_t* to, const uint8_t* from, uint32_t length) {
 
 // Every string of the dictionary is a run of bytes already in the output: the previous
 // code's string followed by the first byte of the string after it. So an entry keeps the
-// place and length of its string in the output, and a code's string is copied from there
-// whole. Every entry made since the last reset lies in the output written so far and
-// knows its length, so each string's fit is known before a byte of it is written; a
-// damaged stream that would break this fails instead.
+// place and length of its string, and a code's string is copied from there whole; the
+// codes of single bytes name their byte in a table of all byte values. Only codes below
+// the next code are looked up, and every entry made since the last reset lies in the
+// output written so far and knows its length, so each string's fit is known before a byte
+// of it is written; a damaged stream that would break this fails instead.
 static int DecodeCodes(LzwDictionary* d, BitReader* bit_reader, uint8_t* const buffer,
                        uint8_t* const end) {
+  static const struct ByteValues {
+    uint8_t bytes[256];
+    constexpr ByteValues() : bytes() {
+      for (int i = 0; i < 256; ++i) bytes[i] = static_cast<uint8_t>(i);
+    }
+  } kByteValues;
   LzwString* const strings = d->strings;
+  for (uint32_t c = 0; c < 256; ++c) strings[c] = LzwString{&kByteValues.bytes[c], 1};
   CodeReader reader(bit_reader);
   uint8_t* out = buffer;
   uint32_t code;
@@ -184,7 +192,7 @@ static int DecodeCodes(LzwDictionary* d, BitReader* bit_reader, uint8_t* const b
     if (!reader.Read(width, &code) || code == kLzwEndCode) return 1;
     if (code > 255) return 0;  // the first code of a dictionary is a single byte
     if (out == end) return 0;
-    uint32_t previous_start = static_cast<uint32_t>(out - buffer);
+    const uint8_t* previous_start = out;
     uint32_t previous_length = 1;
     *out++ = static_cast<uint8_t>(code);
     for (;;) {
@@ -197,26 +205,21 @@ static int DecodeCodes(LzwDictionary* d, BitReader* bit_reader, uint8_t* const b
         continue;
       }
       if (code > next || next > static_cast<uint32_t>(kLzwLastCode)) return 0;
-      const uint32_t written = static_cast<uint32_t>(out - buffer);
       const uint32_t room = static_cast<uint32_t>(end - out);
       uint32_t length;
-      if (code < 256) {
-        if (room == 0) return 0;
-        *out = static_cast<uint8_t>(code);
-        length = 1;
-      } else if (code < next) {
+      if (code < next) {
         const LzwString string = strings[code];
         length = string.length;
-        if (string.start + length > written || length > room) return 0;
-        CopyString(out, buffer + string.start, length);
+        if (length > room) return 0;
+        CopyString(out, string.start, length);
       } else {  // the string being defined: the previous one and its own first byte
         length = previous_length + 1;
         if (length > room) return 0;
-        CopyString(out, buffer + previous_start, previous_length);
-        out[previous_length] = buffer[previous_start];
+        CopyString(out, previous_start, previous_length);
+        out[previous_length] = previous_start[0];
       }
       strings[next++] = LzwString{previous_start, previous_length + 1};
-      previous_start = written;
+      previous_start = out;
       previous_length = length;
       out += length;
     }

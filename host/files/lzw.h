@@ -33,10 +33,11 @@ struct LzwEntry {
   uint8_t suffix;
 };
 
-// The decoder's entry: a code's string is a run of bytes already in the output.
+// The decoder's entry: a code's string is a run of bytes already in the output (or, for
+// the codes of single bytes, in a table of all 256 byte values).
 struct LzwString {
-  uint32_t start;   // its offset in the output
-  uint32_t length;  // its bytes
+  const uint8_t* start;
+  uint32_t length;
 };
 
 // One coder's dictionary and state. Each encode or decode makes its own, so coders on

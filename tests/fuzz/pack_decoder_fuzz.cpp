@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadPackHeader(&g_reader, &length);
     if (length > (1u << 18)) length = 1u << 18;
     const int plain_result = length ? PlainDecode(&g_reader, plain.data(), length) : 0;
-    if (result != plain_result || std::memcmp(out, plain.data(), length) != 0) std::abort();
+    if (result != plain_result || (length && std::memcmp(out, plain.data(), length) != 0))
+      std::abort();
     std::free(out);
     return 0;
   }
