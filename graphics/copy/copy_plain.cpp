@@ -1,0 +1,98 @@
+// The plain, key and destination-key copies and the unchecked pixel address.
+#include "graphics/copy/copy_cells.h"
+#include "graphics/copy/copy_plane.h"
+
+namespace {
+
+int Bytes(const Plane* p) { return GetPlaneBitCount(p) / 8; }
+
+// CopyPlane: equal widths as bytes, 3 -> 4 with alpha 255, 4 -> 3 without it.
+#define COPY_PLAIN_CELLS(X)                                                    \
+  X(1, 1, (&RawRow<1>))                                                        \
+  X(2, 2, (&RawRow<2>))                                                        \
+  X(3, 3, (&RawRow<3>))                                                        \
+  X(4, 4, (&RawRow<4>))                                                        \
+  X(3, 4, (&CellRow<Cell<SourceRule, Rgb24Opaque, Rgba32, CELL_ALPHA>, 3, 4>)) \
+  X(4, 3, (&CellRow<Cell<SourceRule, Rgb24, Rgb24, 0>, 4, 3>))
+COPY_ROW_TABLE(kPlainRows, COPY_PLAIN_CELLS);
+
+// CopyPlaneKey: the source test; 4 -> 4 and 2 -> 2 write the whole source pixel (alpha,
+// bit 15), 8 bits into 24 or 32 the palette colour, keeping a 32-bit destination's alpha.
+template <class Src, class Dst, uint32_t Flags, int SB, int DB>
+constexpr CopyRow kKeyRow = &CellRow<Cell<SourceRule, Src, Dst, CELL_KEY_SOURCE | Flags>, SB, DB>;
+#define COPY_KEY_CELLS(X)                                                              \
+  X(1, 1, (kKeyRow<IndexNumber8, IndexNumber8, CELL_RAW, 1, 1>))                       \
+  X(1, 3, (kKeyRow<IndexColor8, Rgb24, 0, 1, 3>))                                      \
+  X(1, 4, (kKeyRow<IndexColor8, Rgb24, 0, 1, 4>))                                      \
+  X(2, 2, (kKeyRow<Rgb555, Rgb555, CELL_RAW | CELL_KEY_IGNORES_BIT15, 2, 2>))          \
+  X(3, 3, (kKeyRow<Rgb24, Rgb24, 0, 3, 3>))                                            \
+  X(3, 4, (kKeyRow<Rgb24Opaque, Rgba32, CELL_ALPHA, 3, 4>))                            \
+  X(4, 3, (kKeyRow<Rgb24, Rgb24, 0, 4, 3>))                                            \
+  X(4, 4, (kKeyRow<Rgba32, Rgba32, CELL_RAW, 4, 4>))
+COPY_ROW_TABLE(kKeyRows, COPY_KEY_CELLS);
+
+// CopyPlaneDestKey: the destination test (a 16-bit destination without its bit 15).
+template <class Src, class Dst, uint32_t Flags, int SB, int DB>
+constexpr CopyRow kDestKeyRow = &CellRow<Cell<SourceRule, Src, Dst, CELL_KEY_DEST | Flags>, SB, DB>;
+#define COPY_DEST_KEY_CELLS(X)                                                   \
+  X(1, 1, (kDestKeyRow<IndexNumber8, IndexNumber8, CELL_RAW, 1, 1>))             \
+  X(1, 3, (kDestKeyRow<IndexColor8, Rgb24, 0, 1, 3>))                            \
+  X(1, 4, (kDestKeyRow<IndexColor8, Rgb24, 0, 1, 4>))                            \
+  X(2, 2, (kDestKeyRow<Rgb555, Rgb555Low15, CELL_RAW, 2, 2>))                    \
+  X(3, 3, (kDestKeyRow<Rgb24, Rgb24, 0, 3, 3>))                                  \
+  X(3, 4, (kDestKeyRow<Rgb24Opaque, Rgba32, CELL_ALPHA, 3, 4>))                  \
+  X(4, 3, (kDestKeyRow<Rgb24, Rgb24, 0, 4, 3>))                                  \
+  X(4, 4, (kDestKeyRow<Rgba32, Rgba32, CELL_RAW, 4, 4>))
+COPY_ROW_TABLE(kDestKeyRows, COPY_DEST_KEY_CELLS);
+
+// The key in the form of the pixel it is compared with: the index byte, the 5:5:5
+// narrowing, or B, G, R.
+uint32_t KeyOfWidth(uint32_t key, int bytes) {
+  return bytes == 1 ? key & 0xFF : bytes == 2 ? Narrow555(key & 0xFFFFFF) : key & 0xFFFFFF;
+}
+
+int32_t KeyCopy(const CopyRowTable& table, Plane* dst, int32_t x, int32_t y, const Plane* src,
+                int32_t sx, int32_t sy, int32_t w, int32_t h, uint32_t key, bool dest_key) {
+  CopyArea area;
+  if (!ClipCopy(dst, x, y, src, sx, sy, w, h, &area)) return 0;
+  const int sb = Bytes(src), db = Bytes(dst);
+  const CopyRow row = sb >= 1 && sb <= 4 && db >= 1 && db <= 4
+                          ? table.rows[KernelCellIndex(sb, db)] : nullptr;
+  if (!row) return 0;
+  BlitPalette palette;
+  BlitContext c = CopyContext(src, &palette);
+  c.key = KeyOfWidth(key, dest_key ? db : sb);
+  return RunCopyArea(area, sb, db, row, c);
+}
+
+}  // namespace
+
+int32_t CopyPlane(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx, int32_t sy,
+                  int32_t w, int32_t h) {
+  CopyArea area;
+  if (!ClipCopy(dst, x, y, src, sx, sy, w, h, &area)) return 0;
+  const int sb = Bytes(src), db = Bytes(dst);
+  const CopyRow row = sb >= 1 && sb <= 4 && db >= 1 && db <= 4
+                          ? kPlainRows.rows[KernelCellIndex(sb, db)] : nullptr;
+  if (!row)
+    return BitBltPlanes(dst, area.dx, area.dy, src, area.sx, area.sy, area.columns, area.rows,
+                        COPY_SRCCOPY);
+  BlitPalette palette;
+  return RunCopyArea(area, sb, db, row, CopyContext(src, &palette));
+}
+
+int32_t CopyPlaneKey(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                     int32_t sy, int32_t w, int32_t h, uint32_t key) {
+  return KeyCopy(kKeyRows, dst, x, y, src, sx, sy, w, h, key, false);
+}
+
+int32_t CopyPlaneDestKey(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                         int32_t sy, int32_t w, int32_t h, uint32_t key) {
+  return KeyCopy(kDestKeyRows, dst, x, y, src, sx, sy, w, h, key, true);
+}
+
+uint8_t* UncheckedPixelAddress(const Plane* plane, int32_t x, int32_t y) {
+  const int32_t row = GetPlaneHeight(plane) - 1 - y;
+  return plane->bits + static_cast<ptrdiff_t>(row) * plane->stride +
+         ((static_cast<ptrdiff_t>(x) * GetPlaneBitCount(plane)) >> 3);
+}

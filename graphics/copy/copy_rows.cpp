@@ -1,0 +1,36 @@
+// The row loop's team size, and the area runner of the fast paths.
+#include "graphics/copy/copy_rows.h"
+
+#include "graphics/blend/tables.h"
+#include "graphics/copy/copy_cells.h"
+
+int CopyTeamSize() {
+#ifdef _OPENMP
+  const int cores = omp_get_num_procs();
+  const int wanted = omp_get_max_threads();
+  return wanted < cores ? wanted : cores;
+#else
+  return 1;
+#endif
+}
+
+int RunCopyArea(CopyArea area, int sb, int db, CopyRow row, const BlitContext& context) {
+  if (!ReadSourceBeforeWrites(&area, sb, db)) return 0;
+  RunCopyRows(area.rows, area.columns, [&](int32_t j) {
+    const BlitContext c = context;  // a local copy: no pixel store can alias it
+    row(area.dst + j * area.dst_step, area.src + j * area.src_step, area.columns, c);
+  });
+  return 1;
+}
+
+BlitContext CopyContext(const Plane* src, BlitPalette* palette) {
+  CopyBlitPalette(src, palette);
+  BlitContext c{};
+  c.src_palette = palette->entries;
+  c.dst_palette = palette->entries;
+  c.rgb555 = g_rgb555ToRgb;
+  c.inverse = g_inversePalette;
+  c.saturation = g_saturationTable;
+  c.multiply = g_multiplyTable;
+  return c;
+}

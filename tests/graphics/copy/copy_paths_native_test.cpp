@@ -1,0 +1,261 @@
+// gcopy's fast paths, through CopyPlaneByMode: each fast cell against the plain reference
+// of its own rule, exactly, and against the scaled blit on equal rectangles, byte for byte
+// but for the differences listed in kDifferences. Random planes growing with the seed,
+// clips and rectangles partly off both planes, pixels biased to 0x00 and 0xFF, keys taken
+// from pixels present; every case under MultiThreading 0 and 1 and MMX 0 and 1, which
+// must give the same bytes. COPY_SEED=n replays one seed and prints its first differing
+// pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "graphics/blend/stretch_blit.h"
+#include "graphics/copy/copy_plane.h"
+#include "graphics/planes/plane_table.h"
+#include "tests/graphics/blend/blit_test_support.h"
+#include "tests/graphics/blend/crc32.h"
+#include "tests/graphics/copy/copy_reference.h"
+
+namespace {
+
+// Where a fast cell differs from the scaled blit by a rule of its own: bytes outside
+// `mask` (little-endian over the pixel) are not compared with it; with `clear_bit15` the
+// comparison runs on destinations whose 16-bit words have bit 15 clear (the inputs on
+// which both rules agree). The reference comparison is exact everywhere.
+struct Difference {
+  uint32_t mode;
+  int sb, db;
+  uint32_t mask;
+  bool clear_bit15;
+  const char* rule;
+};
+const Difference kDifferences[] = {
+    {BLEND_COPY, 3, 4, 0x00FFFFFF, false, "a 24-bit source writes alpha 255"},
+    {BLEND_KEY, 3, 4, 0x00FFFFFF, false, "a 24-bit source writes alpha 255"},
+    {BLEND_DEST_KEY, 3, 4, 0x00FFFFFF, false, "a 24-bit source writes alpha 255"},
+    {BLEND_KEY, 4, 4, 0x00FFFFFF, false, "the source's alpha is written"},
+    {BLEND_DEST_KEY, 4, 4, 0x00FFFFFF, false, "the source's alpha is written"},
+    {BLEND_KEY, 2, 2, 0x7FFF, false, "the source word keeps its bit 15"},
+    {BLEND_DEST_KEY, 2, 2, 0xFFFF, true, "the destination's bit 15 is not tested"},
+};
+
+const Difference* FindDifference(uint32_t mode, int sb, int db) {
+  for (const Difference& d : kDifferences)
+    if (d.mode == mode && d.sb == sb && d.db == db) return &d;
+  return nullptr;
+}
+
+// Empty when the planes agree on the bytes of the mask, else the first difference.
+std::string DiffMasked(const Plane* a, const Plane* b, uint32_t mask) {
+  const int32_t w = GetPlaneWidth(a), h = GetPlaneHeight(a), bytes = GetPlaneBitCount(a) / 8;
+  for (int32_t y = 0; y < h; ++y) {
+    const uint8_t* ra = GetPlanePixelAddress(a, 0, y);
+    const uint8_t* rb = GetPlanePixelAddress(b, 0, y);
+    for (int32_t x = 0; x < w * bytes; ++x)
+      if ((ra[x] ^ rb[x]) & (mask >> (8 * (x % bytes)))) {
+        return "pixel (" + std::to_string(x / bytes) + ", " + std::to_string(y) + ") byte " +
+               std::to_string(x % bytes) + ": " + std::to_string(ra[x]) + " / " +
+               std::to_string(rb[x]);
+      }
+  }
+  return "";
+}
+
+uint32_t KeyFrom(TestRng& rng, const Plane* p) {
+  const int bytes = GetPlaneBitCount(p) / 8;
+  const uint8_t* px = GetPlanePixelAddress(p, rng.Range(0, GetPlaneWidth(p) - 1),
+                                           rng.Range(0, GetPlaneHeight(p) - 1));
+  switch (bytes) {
+    case 1: return COLOR_INDEX_FLAG | px[0];
+    case 2: return g_rgb555ToRgb[(px[0] | px[1] << 8) & 0x7fff];
+    default: return static_cast<uint32_t>(px[0]) | px[1] << 8 | px[2] << 16;
+  }
+}
+
+void ClearBit15(Plane* p) {
+  for (int32_t y = 0; y < GetPlaneHeight(p); ++y) {
+    uint8_t* row = GetPlanePixelAddress(p, 0, y);
+    for (int32_t x = 0; x < GetPlaneWidth(p); ++x) row[2 * x + 1] &= 0x7F;
+  }
+}
+
+// The fast cells of the modes built so far: (mode, source bytes, destination bytes).
+struct FastCell {
+  uint32_t mode;
+  int sb, db;
+};
+std::vector<FastCell> FastCells() {
+  std::vector<FastCell> cells;
+  for (uint32_t mode = 0; mode < BLEND_MODE_COUNT; ++mode) {
+    const uint32_t c = g_copyModeClass[mode];
+    if (c > 2 || !g_copyClassBuilt[c]) continue;
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db)
+        if (g_copyFastPathCells[c][KernelCellIndex(sb, db)]) cells.push_back({mode, sb, db});
+  }
+  return cells;
+}
+
+constexpr uint32_t kSrcSlot = 1, kDstSlot = 2;
+
+void RunCase(uint32_t seed, const FastCell& cell) {
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", " + BlendModeName(cell.mode) + " " +
+               std::to_string(cell.sb) + "->" + std::to_string(cell.db));
+  TestRng rng(seed);
+  const int32_t size = 3 + static_cast<int32_t>(seed % 97) * (seed % 7 == 0 ? 2 : 1) / 3;
+  const int32_t sw = rng.Range(1, size), sh = rng.Range(1, size);
+  const int32_t dw = rng.Range(1, size), dh = rng.Range(1, size);
+  Plane* src = MakeTestPlane(rng, sw, sh, cell.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  Plane* dst = MakeTestPlane(rng, dw, dh, cell.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  ASSERT_TRUE(src && dst);
+  if (rng.OneIn(3)) {
+    const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2), rng.Range(0, dh + 2)};
+    SetPlaneClip(dst, &clip);
+  }
+  BlendParams b = {static_cast<uint8_t>(cell.mode), rng.BiasedByte(), rng.BiasedByte(),
+                   rng.BiasedByte(), 0, 0};
+  if (b.alpha == 0 || b.alpha == 255) b.alpha = static_cast<uint8_t>(rng.Range(1, 254));
+  b.key = rng.OneIn(6) ? rng.Next() & 0x00ffffff : KeyFrom(rng, cell.mode == BLEND_DEST_KEY ? dst : src);
+  b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
+  const Rect rect = {rng.Range(-3, sw), rng.Range(-3, sh), 0, 0};
+  const Rect sr = {rect.left, rect.top, rect.left + rng.Range(1, sw + 3), rect.top + rng.Range(1, sh + 3)};
+  const int32_t x = rng.Range(-sw, dw + 1), y = rng.Range(-sh, dh + 1);
+  const int32_t w = sr.right - sr.left, h = sr.bottom - sr.top;
+
+  Plane* original = ClonePlane(dst);
+  Plane* expected = ClonePlane(dst);
+  const int reference = ReferenceFastCopy(expected, x, y, src, sr.left, sr.top, w, h, b);
+  ReplaceSlotPlane(kSrcSlot, src);
+  Plane* first = nullptr;
+  for (int mmx = 0; mmx <= 1; ++mmx)
+    for (int threads = 0; threads <= 1; ++threads) {
+      g_mmx = mmx;
+      g_multiThreading = threads;
+      Plane* out = ClonePlane(original);
+      ReplaceSlotPlane(kDstSlot, out);
+      EXPECT_EQ(CopyPlaneByMode(kDstSlot, x, y, kSrcSlot, &sr, &b), reference);
+      if (!first) {
+        first = ClonePlane(out);
+        const std::string diff = DiffPlanes(out, expected);
+        EXPECT_EQ(diff, "") << "crc " << std::hex
+                            << Crc32(out->bits, static_cast<size_t>(out->stride) * dh);
+      } else {
+        EXPECT_EQ(DiffPlanes(out, first), "") << "MMX " << mmx << ", MultiThreading " << threads;
+      }
+    }
+  g_mmx = 0;
+  g_multiThreading = 0;
+
+  // The scaled blit on equal rectangles.
+  const Difference* difference = FindDifference(cell.mode, cell.sb, cell.db);
+  Plane* general = ClonePlane(original);
+  Plane* fast = ClonePlane(original);
+  if (difference && difference->clear_bit15) {
+    ClearBit15(general);
+    ClearBit15(fast);
+  }
+  ReplaceSlotPlane(kDstSlot, fast);
+  const Rect dr = {x, y, x + w, y + h};
+  const int general_result = StretchBlitPlane(general, &dr, src, &sr, nullptr, &b);
+  EXPECT_EQ(CopyPlaneByMode(kDstSlot, x, y, kSrcSlot, &sr, &b), general_result);
+  EXPECT_EQ(DiffMasked(fast, general, difference ? difference->mask : 0xFFFFFFFFu), "")
+      << "against the scaled blit";
+  ReplaceSlotPlane(kSrcSlot, nullptr);
+  ReplaceSlotPlane(kDstSlot, nullptr);
+  for (Plane* p : {original, expected, first, general}) DeletePlane(p);
+}
+
+class CopyPaths : public testing::Test {
+ protected:
+  void SetUp() override { PrepareBlitTables(19); }
+  void TearDown() override {
+    g_colorMapping = 0;
+    g_multiThreading = 0;
+    g_mmx = 0;
+  }
+};
+
+TEST_F(CopyPaths, EveryFastCellMatchesItsRuleAndTheScaledBlit) {
+  const std::vector<FastCell> cells = FastCells();
+  const char* replay = std::getenv("COPY_SEED");
+  for (uint32_t seed = 1; seed <= 10000; ++seed) {
+    if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
+    RunCase(seed, cells[seed % cells.size()]);
+    if (HasFailure()) return;
+  }
+}
+
+// Every row of the difference table names a fast cell.
+TEST_F(CopyPaths, DifferencesNameFastCells) {
+  for (const Difference& d : kDifferences) {
+    const uint32_t c = g_copyModeClass[d.mode];
+    EXPECT_TRUE(g_copyFastPathCells[c][KernelCellIndex(d.sb, d.db)]) << d.rule;
+  }
+}
+
+// A copy within one plane whose areas overlap reads the source as it was, on any number
+// of threads: scrolls by a row and by a column, plain and keyed, on a plane large enough
+// to fork the team.
+TEST_F(CopyPaths, OverlappingCopiesInOnePlaneReadTheSourceFirst) {
+  struct Scroll {
+    uint32_t mode;
+    int bytes;
+    int32_t x, y;
+  };
+  const Scroll scrolls[] = {{BLEND_COPY, 4, 0, -1}, {BLEND_COPY, 4, 0, 1}, {BLEND_COPY, 3, 1, 0},
+                            {BLEND_COPY, 2, -1, 2}, {BLEND_KEY, 4, 0, -1}, {BLEND_KEY, 1, 3, 1},
+                            {BLEND_DEST_KEY, 2, 0, 1}};
+  for (const Scroll& s : scrolls)
+    for (int threads = 0; threads <= 1; ++threads) {
+      SCOPED_TRACE(std::string(BlendModeName(s.mode)) + " " + std::to_string(s.bytes) +
+                   " bytes by (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")");
+      TestRng rng(s.bytes * 7 + s.y);
+      Plane* p = MakeTestPlane(rng, 90, 80, s.bytes);
+      const BlendParams b = {static_cast<uint8_t>(s.mode), 0, 0, 0, KeyFrom(rng, p), 0};
+      Plane* expected = ClonePlane(p);
+      Plane* before = ClonePlane(p);
+      ReferenceFastCopy(expected, s.x, s.y, before, 0, 0, 90, 80, b);
+      ReplaceSlotPlane(kDstSlot, p);
+      g_multiThreading = threads;
+      EXPECT_EQ(CopyPlaneByMode(kDstSlot, s.x, s.y, kDstSlot, nullptr, &b), 1);
+      EXPECT_EQ(DiffPlanes(p, expected), "");
+      ReplaceSlotPlane(kDstSlot, nullptr);
+      DeletePlane(expected);
+      DeletePlane(before);
+    }
+}
+
+// Geometry at the ends of the 32-bit range draws what the clip allows and nothing else.
+TEST_F(CopyPaths, ExtremeGeometryStaysInBounds) {
+  TestRng rng(5);
+  const int32_t kMax = 0x7FFFFFFF, kMin = -kMax - 1;
+  const struct {
+    int32_t x, y;
+    Rect rect;
+  } cases[] = {{kMax, 0, {0, 0, 4, 4}},        {kMin, kMin, {0, 0, kMax, kMax}},
+               {0, 0, {kMin, kMin, kMax, kMax}}, {-2, -2, {kMax - 1, 0, kMin, 4}},
+               {3, 3, {kMin, 0, 2, kMax}}};
+  for (const auto& c : cases) {
+    Plane* src = MakeTestPlane(rng, 8, 8, 4);
+    Plane* dst = MakeTestPlane(rng, 8, 8, 4);
+    Plane* expected = ClonePlane(dst);
+    const BlendParams b = {BLEND_COPY, 0, 0, 0, 0, 0};
+    const int reference =
+        ReferenceFastCopy(expected, c.x, c.y, src, c.rect.left, c.rect.top,
+                          static_cast<int32_t>(static_cast<uint32_t>(c.rect.right) - static_cast<uint32_t>(c.rect.left)),
+                          static_cast<int32_t>(static_cast<uint32_t>(c.rect.bottom) - static_cast<uint32_t>(c.rect.top)), b);
+    ReplaceSlotPlane(kSrcSlot, src);
+    ReplaceSlotPlane(kDstSlot, dst);
+    const int result = CopyPlaneByMode(kDstSlot, c.x, c.y, kSrcSlot, &c.rect, &b);
+    if (reference) {
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(DiffPlanes(dst, expected), "");
+    }
+    ReplaceSlotPlane(kSrcSlot, nullptr);
+    ReplaceSlotPlane(kDstSlot, nullptr);
+    DeletePlane(expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// A plain reference of gcopy's fast paths, written from their rules pixel by pixel: it
+// shares no code with the paths (no formats, rules, clipping or row loops), only the
+// planes and the colour conversions.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/blend/blend_mode.h"
+#include "graphics/planes/plane.h"
+
+// The fast path of the record's mode (BLEND_COPY to BLEND_KEY_TINT, after the
+// dispatcher's remaps) from src's area at (sx, sy) to (x, y) of dst, key and colour
+// converted as the dispatcher converts them. Every destination pixel inside the clip whose
+// source pixel lies inside the source gets the rule. The source is read as it was before
+// the call only when it is a different plane. 1 when a pixel pair was met, else 0.
+int ReferenceFastCopy(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                      int32_t sy, int32_t w, int32_t h, const BlendParams& b);
+
+// LerpPixel32 by its definition: each byte floor(d (256 - t) / 256) + floor(s t / 256).
+uint32_t ReferenceLerpPixel32(uint32_t d, uint32_t s, uint32_t t);
