@@ -1,6 +1,9 @@
-// The plain, key and destination-key copies and the unchecked pixel address.
+// The plain, key and destination-key copies, the fill and the unchecked pixel address.
+#include <algorithm>
+
 #include "graphics/copy/copy_cells.h"
 #include "graphics/copy/copy_plane.h"
+#include "graphics/planes/plane_table.h"
 
 namespace {
 
@@ -96,3 +99,45 @@ uint8_t* UncheckedPixelAddress(const Plane* plane, int32_t x, int32_t y) {
   return plane->bits + static_cast<ptrdiff_t>(row) * plane->stride +
          ((static_cast<ptrdiff_t>(x) * GetPlaneBitCount(plane)) >> 3);
 }
+
+namespace {
+
+// One row of n pixels of a fill value already in the pixel's form.
+void FillRow(uint8_t* row, int32_t n, int bytes, uint32_t pixel) {
+  switch (bytes) {
+    case 1: std::memset(row, static_cast<int>(pixel), static_cast<size_t>(n)); break;
+    case 2: for (int32_t i = 0; i < n; ++i) pixel::Store16(row + 2 * i, pixel); break;
+    case 3:
+      for (int32_t i = 0; i < n; ++i) {
+        row[3 * i] = static_cast<uint8_t>(pixel);
+        row[3 * i + 1] = static_cast<uint8_t>(pixel >> 8);
+        row[3 * i + 2] = static_cast<uint8_t>(pixel >> 16);
+      }
+      break;
+    default: for (int32_t i = 0; i < n; ++i) pixel::Store32(row + 4 * i, pixel); break;
+  }
+}
+
+}  // namespace
+
+int32_t FillPlaneRect(Plane* plane, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t value) {
+  if (!plane) return 0;
+  const int64_t left = std::max<int64_t>({int64_t{x}, plane->clip.left, 0});
+  const int64_t top = std::max<int64_t>({int64_t{y}, plane->clip.top, 0});
+  const int64_t right = std::min<int64_t>({int64_t{x} + w, plane->clip.right, GetPlaneWidth(plane)});
+  const int64_t bottom =
+      std::min<int64_t>({int64_t{y} + h, plane->clip.bottom, GetPlaneHeight(plane)});
+  if (left >= right || top >= bottom) return 0;
+  const int bits = GetPlaneBitCount(plane);
+  if (bits < 8 || bits > 32 || bits % 8) return 1;
+  const int bytes = bits / 8;
+  const uint32_t pixel = bytes == 1 ? value & 0xFF : bytes == 2 ? Narrow555(value & 0xFFFFFF) : value;
+  const int32_t columns = static_cast<int32_t>(right - left), rows = static_cast<int32_t>(bottom - top);
+  uint8_t* first = UncheckedPixelAddress(plane, static_cast<int32_t>(left), static_cast<int32_t>(top));
+  const int32_t step = -plane->stride;
+  RunCopyRows(rows, columns, [&](int32_t j) { FillRow(first + j * step, columns, bytes, pixel); });
+  return 1;
+}
+
+// gclear and the text backgrounds fill through the plane table's hook.
+[[maybe_unused]] const bool kFillsPlanes = SetPlaneFill(FillPlaneRect);

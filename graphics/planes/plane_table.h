@@ -75,8 +75,8 @@ void FreeAllPlanes();
 int ClearPlane(uint32_t n, const Rect* rect, uint32_t value);
 // FillPlaneRect(plane, x, y, w, h, raw value) -> 1, or 0 when nothing was filled, belongs
 // to the copy subsystem, which lies above the planes: its module registers it here, with
-// `const bool kFillsPlanes = SetPlaneFill(FillPlaneRect);` beside its definition. Until
-// then ClearPlane returns the fill's failure result 0 (new planes are zero-filled anyway).
+// `const bool kFillsPlanes = SetPlaneFill(FillPlaneRect);` beside its definition
+// (graphics/copy/copy_plain.cpp). Without it ClearPlane returns 0.
 using PlaneFill = int32_t (*)(Plane* plane, int32_t x, int32_t y, int32_t w, int32_t h,
                               uint32_t value);
 bool SetPlaneFill(PlaneFill fill);
