@@ -1,6 +1,7 @@
 // CopyPlaneByMode: the record normalised on a local copy, the mode's copy class, and the
 // class's fast path for the pair of pixel widths or the scaled blit on equal rectangles.
 #include "graphics/blend/stretch_blit.h"
+#include "graphics/copy/copy_alpha.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane_table.h"
@@ -24,7 +25,7 @@ const uint8_t g_copyFastPathCells[COPY_CLASS_COUNT][BLEND_KERNEL_CELLS] = {
     {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},  // 10 band mask with a mask plane
 };
 
-const bool g_copyClassBuilt[COPY_CLASS_COUNT] = {true,  true,  false, false, false, false,
+const bool g_copyClassBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  false, false, false,
                                                  false, false, false, false, false};
 
 namespace {
@@ -83,6 +84,16 @@ int32_t CopyPlaneByMode(uint32_t dstPlane, int32_t x, int32_t y, uint32_t srcPla
     case BLEND_KEY: return CopyPlaneKey(dst, x, y, src, left, top, w, h, FastKey(b.key, sb));
     case BLEND_DEST_KEY:
       return CopyPlaneDestKey(dst, x, y, src, left, top, w, h, FastKey(b.key, db));
+    case BLEND_ALPHA:
+      return CopyPlaneConstAlpha(dst, x, y, src, left, top, w, h, b.alpha, 0xFFFFFFFFu);
+    case BLEND_ALPHA_KEY:
+      return CopyPlaneConstAlpha(dst, x, y, src, left, top, w, h, b.alpha, FastKey(b.key, sb));
+    case BLEND_TINT:
+      return CopyPlaneTint(dst, x, y, src, left, top, w, h, b.level,
+                           ConvertColorToRgb(b.color) & 0xFFFFFF, 0xFFFFFFFFu);
+    case BLEND_KEY_TINT:
+      return CopyPlaneTint(dst, x, y, src, left, top, w, h, b.level,
+                           ConvertColorToRgb(b.color) & 0xFFFFFF, FastKey(b.key, sb));
     default: return 0;
   }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "graphics/blend/stretch_blit.h"
@@ -20,25 +21,46 @@
 namespace {
 
 // Where a fast cell differs from the scaled blit by a rule of its own: bytes outside
-// `mask` (little-endian over the pixel) are not compared with it; with `clear_bit15` the
-// comparison runs on destinations whose 16-bit words have bit 15 clear (the inputs on
-// which both rules agree). The reference comparison is exact everywhere.
+// `mask` (little-endian over the pixel) are not compared with it, and `inputs` makes the
+// inputs on which both rules agree. The reference comparison is exact everywhere.
+enum DifferenceInputs : uint32_t {
+  CLEAR_BIT15 = 1,       // 16-bit words of both planes with bit 15 clear
+  ZERO_DESTINATION = 2,  // a destination of zero bytes
+  WHITE_AT_LEVEL_0 = 4,  // at level 0, the colour white (w = 1 then leaves each channel)
+};
 struct Difference {
   uint32_t mode;
   int sb, db;
   uint32_t mask;
-  bool clear_bit15;
+  uint32_t inputs;
   const char* rule;
 };
+#define TINT_LEVEL_0(mode, sb, db, mask, inputs) \
+  {mode, sb, db, mask, WHITE_AT_LEVEL_0 | (inputs), "the tint weight is level + 1, also at level 0"},
 const Difference kDifferences[] = {
-    {BLEND_COPY, 3, 4, 0x00FFFFFF, false, "a 24-bit source writes alpha 255"},
-    {BLEND_KEY, 3, 4, 0x00FFFFFF, false, "a 24-bit source writes alpha 255"},
-    {BLEND_DEST_KEY, 3, 4, 0x00FFFFFF, false, "a 24-bit source writes alpha 255"},
-    {BLEND_KEY, 4, 4, 0x00FFFFFF, false, "the source's alpha is written"},
-    {BLEND_DEST_KEY, 4, 4, 0x00FFFFFF, false, "the source's alpha is written"},
-    {BLEND_KEY, 2, 2, 0x7FFF, false, "the source word keeps its bit 15"},
-    {BLEND_DEST_KEY, 2, 2, 0xFFFF, true, "the destination's bit 15 is not tested"},
+    {BLEND_COPY, 3, 4, 0x00FFFFFF, 0, "a 24-bit source writes alpha 255"},
+    {BLEND_KEY, 3, 4, 0x00FFFFFF, 0, "a 24-bit source writes alpha 255"},
+    {BLEND_DEST_KEY, 3, 4, 0x00FFFFFF, 0, "a 24-bit source writes alpha 255"},
+    {BLEND_KEY, 4, 4, 0x00FFFFFF, 0, "the source's alpha is written"},
+    {BLEND_DEST_KEY, 4, 4, 0x00FFFFFF, 0, "the source's alpha is written"},
+    {BLEND_KEY, 2, 2, 0x7FFF, 0, "the source word keeps its bit 15"},
+    {BLEND_DEST_KEY, 2, 2, 0xFFFF, CLEAR_BIT15, "the destination's bit 15 is not tested"},
+    {BLEND_ALPHA, 4, 4, 0xFFFFFFFF, ZERO_DESTINATION, "LerpPixel32 floors its two terms apart"},
+    {BLEND_ALPHA_KEY, 4, 4, 0xFFFFFFFF, ZERO_DESTINATION, "LerpPixel32 floors its two terms apart"},
+    {BLEND_ALPHA, 2, 2, 0x8000, 0, "16-bit rows weight 5-bit channels in 32nds"},
+    {BLEND_ALPHA_KEY, 2, 2, 0x8000, CLEAR_BIT15, "32nds; the key test ignores bit 15"},
+    {BLEND_TINT, 2, 2, 0x8000, 0, "16-bit rows weight 5-bit channels in 32nds"},
+    {BLEND_KEY_TINT, 2, 2, 0x8000, CLEAR_BIT15, "32nds; the key test ignores bit 15"},
+    {BLEND_TINT, 4, 4, 0x00FFFFFF, WHITE_AT_LEVEL_0, "the alpha byte is tinted too; level + 1"},
+    {BLEND_KEY_TINT, 4, 4, 0x00FFFFFF, WHITE_AT_LEVEL_0, "the alpha byte is tinted too; level + 1"},
+    TINT_LEVEL_0(BLEND_TINT, 1, 3, ~0u, 0) TINT_LEVEL_0(BLEND_TINT, 1, 4, ~0u, 0)
+    TINT_LEVEL_0(BLEND_TINT, 3, 3, ~0u, 0) TINT_LEVEL_0(BLEND_TINT, 3, 4, ~0u, 0)
+    TINT_LEVEL_0(BLEND_TINT, 4, 3, ~0u, 0)
+    TINT_LEVEL_0(BLEND_KEY_TINT, 1, 3, ~0u, 0) TINT_LEVEL_0(BLEND_KEY_TINT, 1, 4, ~0u, 0)
+    TINT_LEVEL_0(BLEND_KEY_TINT, 3, 3, ~0u, 0) TINT_LEVEL_0(BLEND_KEY_TINT, 3, 4, ~0u, 0)
+    TINT_LEVEL_0(BLEND_KEY_TINT, 4, 3, ~0u, 0)
 };
+#undef TINT_LEVEL_0
 
 const Difference* FindDifference(uint32_t mode, int sb, int db) {
   for (const Difference& d : kDifferences)
@@ -149,12 +171,16 @@ void RunCase(uint32_t seed, const FastCell& cell) {
 
   // The scaled blit on equal rectangles.
   const Difference* difference = FindDifference(cell.mode, cell.sb, cell.db);
+  const uint32_t inputs = difference ? difference->inputs : 0;
   Plane* general = ClonePlane(original);
   Plane* fast = ClonePlane(original);
-  if (difference && difference->clear_bit15) {
-    ClearBit15(general);
-    ClearBit15(fast);
+  if (inputs & CLEAR_BIT15) {
+    for (Plane* p : {general, fast, src})
+      if (GetPlaneBitCount(p) == 16) ClearBit15(p);
   }
+  if (inputs & ZERO_DESTINATION)
+    for (Plane* p : {general, fast}) std::memset(p->bits, 0, static_cast<size_t>(p->stride) * dh);
+  if ((inputs & WHITE_AT_LEVEL_0) && b.level == 0) b.color = 0xFFFFFF;
   ReplaceSlotPlane(kDstSlot, fast);
   const Rect dr = {x, y, x + w, y + h};
   const int general_result = StretchBlitPlane(general, &dr, src, &sr, nullptr, &b);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/blend/stretch_blit.h"
+#include "graphics/copy/copy_alpha.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane_table.h"
@@ -38,7 +39,6 @@ int32_t CopyPlaneDestKey(Plane* dst, int32_t x, int32_t y, const Plane* src, int
   g_calls.push_back({"CopyPlaneDestKey", dst, src, nullptr, x, y, sx, sy, w, h, key, 0, 0, {}, {}, {}});
   return 13;
 }
-#ifdef COPY_ROUTES_CLASS_2
 int32_t CopyPlaneConstAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
                             int32_t sy, int32_t w, int32_t h, int32_t alpha, uint32_t key) {
   g_calls.push_back({"CopyPlaneConstAlpha", dst, src, nullptr, x, y, sx, sy, w, h, key,
@@ -52,7 +52,6 @@ int32_t CopyPlaneTint(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_
                      static_cast<uint32_t>(level), colour, {}, {}, {}});
   return 15;
 }
-#endif
 int StretchBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Rect* src_rect,
                      const Plane* attached, const BlendParams* blend) {
   g_calls.push_back({"StretchBlitPlane", dst, src, attached, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -77,11 +76,7 @@ const char* const kClassPairs[COPY_CLASS_COUNT] = {
     "1->1, 2->2, 3->3, 4->4",
 };
 // The classes whose fast paths are built; the others take the scaled blit.
-#ifdef COPY_ROUTES_CLASS_2
 const bool kBuilt[COPY_CLASS_COUNT] = {true, true, true};
-#else
-const bool kBuilt[COPY_CLASS_COUNT] = {true, true};
-#endif
 
 bool ClassHasPair(int copy_class, int sb, int db) {
   const std::string pair = std::to_string(sb) + "->" + std::to_string(db);

@@ -1,0 +1,136 @@
+// The constant-alpha and tint rows.
+#include "graphics/copy/copy_alpha.h"
+
+#include "graphics/copy/copy_cells.h"
+#include "graphics/copy/copy_plane.h"
+
+namespace {
+
+// A 5:5:5 word as its three 5-bit channels (0 to 31), written back packed with bit 15
+// clear: the form in which the 16-bit constant-alpha and tint rows weight in 32nds.
+struct Rgb555Bits : Rgb555 {
+  static Channels Load(const uint8_t* p, const RgbQuad*, const BlitContext&) {
+    const uint32_t v = pixel::Load16(p);
+    return {{static_cast<uint8_t>(v & 31), static_cast<uint8_t>(v >> 5 & 31),
+             static_cast<uint8_t>(v >> 10 & 31), 0}};
+  }
+  template <uint32_t Write, bool KeepBit15>
+  static void Store(uint8_t* p, const Channels& v, const BlitContext&) {
+    pixel::Store16(p, static_cast<uint32_t>(v.c[2]) << 10 | v.c[1] << 5 | v.c[0]);
+  }
+};
+
+// 4 -> 4 constant alpha: LerpPixel32 on all four bytes.
+struct LerpPixelRule : ConstantWeight {
+  static constexpr bool kReadsDest = true;
+  static constexpr bool kRun32 = true;
+  static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t w, const BlitContext&) {
+    return static_cast<uint8_t>(d * (256 - w) / 256 + s * w / 256);
+  }
+  static int32_t Run32(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
+    for (int32_t i = 0; i < n; ++i)
+      pixel::Store32(d + 4 * i, LerpPixel32(pixel::Load32(d + 4 * i), pixel::Load32(s + 4 * i), c.weight));
+    return n;
+  }
+};
+
+// 2 -> 2 constant alpha on 5-bit channels, w5 = w >> 3: floor(d (32 - w5) / 32) +
+// floor(s w5 / 32).
+struct Lerp32ndsRule : ConstantWeight {
+  static constexpr bool kReadsDest = true;
+  static uint32_t Weight(const Channels&, const Channels&, const BlitContext& c) {
+    return c.weight >> 3;
+  }
+  static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t w5, const BlitContext&) {
+    return static_cast<uint8_t>((d * (32 - w5) >> 5) + (s * w5 >> 5));
+  }
+};
+
+// 2 -> 2 tint on 5-bit channels: floor((s (32 - w5) + c5 w5) / 32), c5 the colour's top
+// five bits (kept in the context's colour).
+struct Tint32ndsRule : ConstantWeight {
+  static constexpr bool kReadsDest = false;
+  static uint32_t Weight(const Channels&, const Channels&, const BlitContext& c) {
+    return c.weight >> 3;
+  }
+  static uint8_t Channel(int i, uint8_t, uint8_t s, uint32_t w5, const BlitContext& c) {
+    return static_cast<uint8_t>((s * (32 - w5) + c.color.c[i] * w5) >> 5);
+  }
+};
+
+// The rows of both paths, plain and keyed from one list each:
+//   X(source bytes, destination bytes, rule, source format, destination format, flags).
+#define CONST_ALPHA_CELLS(X, key)                                               \
+  X(4, 4, LerpPixelRule, Rgba32, Rgba32, CELL_ALPHA | (key))                    \
+  X(3, 3, ConstAlphaRule, Rgb24, Rgb24, (key))                                  \
+  X(3, 4, ConstAlphaRule, Rgb24, Rgb24, (key))                                  \
+  X(4, 3, ConstAlphaRule, Rgb24, Rgb24, (key))                                  \
+  X(2, 2, Lerp32ndsRule, Rgb555Bits, Rgb555Bits, (key) ? (key) | CELL_KEY_IGNORES_BIT15 : 0) \
+  X(1, 3, ConstAlphaRule, IndexColor8, Rgb24, (key))                            \
+  X(1, 4, ConstAlphaRule, IndexColor8, Rgb24, (key))
+#define TINT_CELLS(X, key)                                                      \
+  X(4, 4, TintRule, Rgba32, Rgba32, CELL_ALPHA | (key))                         \
+  X(3, 3, TintRule, Rgb24, Rgb24, (key))                                        \
+  X(3, 4, TintRule, Rgb24, Rgb24, (key))                                        \
+  X(4, 3, TintRule, Rgb24, Rgb24, (key))                                        \
+  X(2, 2, Tint32ndsRule, Rgb555Bits, Rgb555Bits, (key) ? (key) | CELL_KEY_IGNORES_BIT15 : 0) \
+  X(1, 3, TintRule, IndexColor8, Rgb24, (key))                                  \
+  X(1, 4, TintRule, IndexColor8, Rgb24, (key))
+
+#define ALPHA_ROW_ENTRY(sb, db, Rule, Src, Dst, flags) \
+  table.rows[KernelCellIndex(sb, db)] = &CellRow<Cell<Rule, Src, Dst, (flags)>, sb, db>;
+#define ALPHA_ROW_TABLE(name, CELLS, key) \
+  constexpr CopyRowTable name = [] {      \
+    CopyRowTable table{};                 \
+    CELLS(ALPHA_ROW_ENTRY, key)           \
+    return table;                         \
+  }()
+ALPHA_ROW_TABLE(kConstAlphaRows, CONST_ALPHA_CELLS, 0u);
+ALPHA_ROW_TABLE(kConstAlphaKeyRows, CONST_ALPHA_CELLS, CELL_KEY_SOURCE);
+ALPHA_ROW_TABLE(kTintRows, TINT_CELLS, 0u);
+ALPHA_ROW_TABLE(kTintKeyRows, TINT_CELLS, CELL_KEY_SOURCE);
+
+int Bytes(const Plane* p) { return GetPlaneBitCount(p) / 8; }
+
+// The key in the compared form: the index byte, the 5:5:5 narrowing, or B, G, R.
+uint32_t KeyOfWidth(uint32_t key, int bytes) {
+  return bytes == 1 ? key & 0xFF : bytes == 2 ? Narrow555(key & 0xFFFFFF) : key & 0xFFFFFF;
+}
+
+// Clips, picks the row of the pair (keyed or not) and runs it with the weight.
+int32_t ConstantCopy(const CopyRowTable& plain, const CopyRowTable& keyed, Plane* dst,
+                     int32_t x, int32_t y, const Plane* src, int32_t sx, int32_t sy, int32_t w,
+                     int32_t h, uint32_t weight, uint32_t key, Channels colour) {
+  CopyArea area;
+  if (!ClipCopy(dst, x, y, src, sx, sy, w, h, &area)) return 0;
+  const int sb = Bytes(src), db = Bytes(dst);
+  const bool has_key = (key >> 24) == 0;
+  const CopyRow row = sb >= 1 && sb <= 4 && db >= 1 && db <= 4
+                          ? (has_key ? keyed : plain).rows[KernelCellIndex(sb, db)] : nullptr;
+  if (!row) return 1;
+  BlitPalette palette;
+  BlitContext c = CopyContext(src, &palette);
+  c.weight = weight;
+  c.key = KeyOfWidth(key, sb);
+  c.color = colour;
+  return RunCopyArea(area, sb, db, row, c);
+}
+
+}  // namespace
+
+int32_t CopyPlaneConstAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                            int32_t sy, int32_t w, int32_t h, int32_t alpha, uint32_t key) {
+  return ConstantCopy(kConstAlphaRows, kConstAlphaKeyRows, dst, x, y, src, sx, sy, w, h,
+                      static_cast<uint32_t>(alpha & 255) + 1, key, Channels{});
+}
+
+int32_t CopyPlaneTint(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                      int32_t sy, int32_t w, int32_t h, int32_t level, uint32_t colour,
+                      uint32_t key) {
+  // The colour's channels, its alpha 0; for 16-bit pixels their top five bits.
+  Channels c = pixel::FromWord(colour & 0xFFFFFF);
+  if (src && GetPlaneBitCount(src) == 16)
+    for (int i = 0; i < 3; ++i) c.c[i] = static_cast<uint8_t>(c.c[i] >> 3);
+  return ConstantCopy(kTintRows, kTintKeyRows, dst, x, y, src, sx, sy, w, h,
+                      static_cast<uint32_t>(level & 255) + 1, key, c);
+}
