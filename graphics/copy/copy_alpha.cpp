@@ -1,8 +1,12 @@
-// The constant-alpha and tint rows.
+// The constant-alpha and tint rows, and their route to the processor kernels.
 #include "graphics/copy/copy_alpha.h"
+
+#include <emmintrin.h>
 
 #include "graphics/copy/copy_cells.h"
 #include "graphics/copy/copy_plane.h"
+#include "graphics/copy/dx_blt.h"
+#include "host/settings.h"
 
 namespace {
 
@@ -27,8 +31,25 @@ struct LerpPixelRule : ConstantWeight {
   static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t w, const BlitContext&) {
     return static_cast<uint8_t>(d * (256 - w) / 256 + s * w / 256);
   }
+  // Four pixels at a time: each byte widened to 16 bits, where d (256 - w) and s w (at
+  // most 255 x 256) fit, both shifted back apart and added: the same bytes as LerpPixel32.
   static int32_t Run32(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
-    for (int32_t i = 0; i < n; ++i)
+    const __m128i t = _mm_set1_epi16(static_cast<int16_t>(c.weight));
+    const __m128i u = _mm_set1_epi16(static_cast<int16_t>(256 - c.weight));
+    const __m128i zero = _mm_setzero_si128();
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+      const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+      const auto half = [&](__m128i dh, __m128i sh) {
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(dh, u), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(sh, t), 8));
+      };
+      const __m128i lo = half(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero));
+      const __m128i hi = half(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i)
       pixel::Store32(d + 4 * i, LerpPixel32(pixel::Load32(d + 4 * i), pixel::Load32(s + 4 * i), c.weight));
     return n;
   }
@@ -116,10 +137,44 @@ int32_t ConstantCopy(const CopyRowTable& plain, const CopyRowTable& keyed, Plane
   return RunCopyArea(area, sb, db, row, c);
 }
 
+// The processor kernels' route, taken with MMX on between equal widths of 2 to 4 bytes:
+// the whole clipped rectangle in one call on the calling thread, the destination passed
+// as output and first input. False when the route is not taken.
+template <class Call>
+bool KernelRoute(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx, int32_t sy,
+                 int32_t w, int32_t h, bool allowed, int32_t* result, const Call& call) {
+  CDxBltMMX* kernels = g_dxBlt.implementation;
+  if (!g_mmx || !kernels || !allowed || !dst || !src) return false;
+  const int sb = Bytes(src), db = Bytes(dst);
+  if (sb != db || sb < 2 || sb > 4) return false;
+  CopyArea area;
+  *result = 0;
+  if (!ClipCopy(dst, x, y, src, sx, sy, w, h, &area)) return true;
+  if (!ReadSourceBeforeWrites(&area, sb, db)) return true;
+  call(*kernels, sb, area);
+  *result = 1;
+  return true;
+}
+
 }  // namespace
 
 int32_t CopyPlaneConstAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
                             int32_t sy, int32_t w, int32_t h, int32_t alpha, uint32_t key) {
+  int32_t result;
+  const bool keyed = (key >> 24) == 0;
+  if (KernelRoute(dst, x, y, src, sx, sy, w, h, true, &result,
+                  [&](CDxBltMMX& k, int bytes, const CopyArea& a) {
+                    uint8_t* d = a.dst;
+                    const int32_t n = a.columns, m = a.rows, ds = a.dst_step, ss = a.src_step;
+                    if (bytes == 4 && keyed) k.BlendKeyed32(alpha, n, m, d, ds, d, ds, a.src, ss, key);
+                    if (bytes == 4 && !keyed) k.Blend32(alpha, n, m, d, ds, d, ds, a.src, ss);
+                    if (bytes == 3 && keyed) k.BlendKeyed24(alpha, n, m, d, ds, d, ds, a.src, ss, key);
+                    if (bytes == 3 && !keyed) k.Blend24(alpha, n, m, d, ds, d, ds, a.src, ss);
+                    if (bytes == 2 && keyed)
+                      k.BlendKeyed555(alpha, n, m, d, ds, d, ds, a.src, ss, Narrow555(key & 0xFFFFFF));
+                    if (bytes == 2 && !keyed) k.Blend555(alpha, n, m, d, ds, d, ds, a.src, ss);
+                  }))
+    return result;
   return ConstantCopy(kConstAlphaRows, kConstAlphaKeyRows, dst, x, y, src, sx, sy, w, h,
                       static_cast<uint32_t>(alpha & 255) + 1, key, Channels{});
 }
@@ -127,6 +182,15 @@ int32_t CopyPlaneConstAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, 
 int32_t CopyPlaneTint(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
                       int32_t sy, int32_t w, int32_t h, int32_t level, uint32_t colour,
                       uint32_t key) {
+  int32_t result;
+  if (KernelRoute(dst, x, y, src, sx, sy, w, h, (key >> 24) != 0, &result,
+                  [&](CDxBltMMX& k, int bytes, const CopyArea& a) {
+                    const int32_t n = a.columns, m = a.rows;
+                    if (bytes == 4) k.BlendColor32(level, n, m, a.dst, a.dst_step, a.src, a.src_step, colour);
+                    if (bytes == 3) k.BlendColor24(level, n, m, a.dst, a.dst_step, a.src, a.src_step, colour);
+                    if (bytes == 2) k.BlendColor555(level, n, m, a.dst, a.dst_step, a.src, a.src_step, colour);
+                  }))
+    return result;
   // The colour's channels, its alpha 0; for 16-bit pixels their top five bits.
   Channels c = pixel::FromWord(colour & 0xFFFFFF);
   if (src && GetPlaneBitCount(src) == 16)

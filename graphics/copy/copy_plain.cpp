@@ -1,4 +1,6 @@
 // The plain, key and destination-key copies, the fill and the unchecked pixel address.
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "graphics/copy/copy_cells.h"
@@ -19,6 +21,23 @@ int Bytes(const Plane* p) { return GetPlaneBitCount(p) / 8; }
   X(4, 3, (&CellRow<Cell<SourceRule, Rgb24, Rgb24, 0>, 4, 3>))
 COPY_ROW_TABLE(kPlainRows, COPY_PLAIN_CELLS);
 
+// The 4 -> 4 key copy, four pixels at a time: a pixel whose B, G, R equal the key keeps
+// the destination, any other is copied whole; the same bytes as the cell row.
+void KeyRow32(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
+  const __m128i low24 = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i key = _mm_set1_epi32(static_cast<int32_t>(c.key));
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+    const __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(sv, low24), key);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i),
+                     _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, sv)));
+  }
+  for (; i < n; ++i)
+    if ((pixel::Load32(s + 4 * i) & 0xFFFFFF) != c.key) std::memcpy(d + 4 * i, s + 4 * i, 4);
+}
+
 // CopyPlaneKey: the source test; 4 -> 4 and 2 -> 2 write the whole source pixel (alpha,
 // bit 15), 8 bits into 24 or 32 the palette colour, keeping a 32-bit destination's alpha.
 template <class Src, class Dst, uint32_t Flags, int SB, int DB>
@@ -31,7 +50,7 @@ constexpr CopyRow kKeyRow = &CellRow<Cell<SourceRule, Src, Dst, CELL_KEY_SOURCE 
   X(3, 3, (kKeyRow<Rgb24, Rgb24, 0, 3, 3>))                                            \
   X(3, 4, (kKeyRow<Rgb24Opaque, Rgba32, CELL_ALPHA, 3, 4>))                            \
   X(4, 3, (kKeyRow<Rgb24, Rgb24, 0, 4, 3>))                                            \
-  X(4, 4, (kKeyRow<Rgba32, Rgba32, CELL_RAW, 4, 4>))
+  X(4, 4, (&KeyRow32))
 COPY_ROW_TABLE(kKeyRows, COPY_KEY_CELLS);
 
 // CopyPlaneDestKey: the destination test (a 16-bit destination without its bit 15).

@@ -6,7 +6,7 @@
 
 int CopyTeamSize() {
 #ifdef _OPENMP
-  const int cores = omp_get_num_procs();
+  static const int cores = omp_get_num_procs();  // read once: it asks the system
   const int wanted = omp_get_max_threads();
   return wanted < cores ? wanted : cores;
 #else
@@ -24,7 +24,8 @@ int RunCopyArea(CopyArea area, int sb, int db, CopyRow row, const BlitContext& c
 }
 
 BlitContext CopyContext(const Plane* src, BlitPalette* palette) {
-  CopyBlitPalette(src, palette);
+  // Only 8-bit sources read a palette.
+  if (GetPlaneBitCount(src) == 8) CopyBlitPalette(src, palette);
   BlitContext c{};
   c.src_palette = palette->entries;
   c.dst_palette = palette->entries;

@@ -12,8 +12,9 @@
 #include <omp.h>
 #endif
 
-// Areas of fewer pixels stay on the calling thread: forking costs more than it saves.
-constexpr int64_t kCopyParallelMinPixels = 4096;
+// Areas of fewer pixels stay on the calling thread: forking costs more than it saves
+// (bench/copy_bench.sh: a 64 x 64 copy ran at 0.45x on the team).
+constexpr int64_t kCopyParallelMinPixels = 65536;
 
 // The team size: at most one thread per processor.
 int CopyTeamSize();
@@ -22,8 +23,10 @@ int CopyTeamSize();
 // Rows never share a destination pixel; returns when every row is done.
 template <class Row>
 void RunCopyRows(int32_t rows, int32_t columns, const Row& row) {
-  [[maybe_unused]] const bool team =
-      g_multiThreading && int64_t{rows} * columns >= kCopyParallelMinPixels;
-#pragma omp parallel for schedule(static) if (team) num_threads(CopyTeamSize())
+  if (!g_multiThreading || int64_t{rows} * columns < kCopyParallelMinPixels) {
+    for (int32_t j = 0; j < rows; ++j) row(j);
+    return;
+  }
+#pragma omp parallel for schedule(static) num_threads(CopyTeamSize())
   for (int32_t j = 0; j < rows; ++j) row(j);
 }

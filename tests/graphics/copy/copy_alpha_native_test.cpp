@@ -1,4 +1,5 @@
-// Worked examples of the constant-alpha and tint paths, one pixel each, from their rules.
+// Worked examples of the constant-alpha and tint rows (MMX off), one pixel each, from
+// their rules.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,6 +7,7 @@
 #include "graphics/copy/copy_alpha.h"
 #include "graphics/copy/copy_plane.h"
 #include "tests/graphics/blend/blit_test_support.h"
+#include "host/settings.h"
 #include "tests/graphics/copy/copy_reference.h"
 
 namespace {
@@ -25,6 +27,7 @@ constexpr uint32_t kNoKey = 0xFFFFFFFF;
 
 TEST(CopyPlaneConstAlpha, WorkedExamples) {
   ASSERT_EQ(InitTables(), 1);
+  g_mmx = 0;
   const struct {
     int sb, db;
     uint32_t s, d;
@@ -58,6 +61,7 @@ TEST(CopyPlaneConstAlpha, WorkedExamples) {
 }
 
 TEST(CopyPlaneConstAlpha, AnEightBitKeyIsTheIndexNotItsColour) {
+  g_mmx = 0;
   Plane* src = CreateDibPlane(2, 1, 8);
   Plane* dst = CreateDibPlane(2, 1, 32);
   const uint32_t colors[7] = {0, 0, 0, 0, 0, 0x00FFFFFF, 0x00000005};
@@ -74,6 +78,7 @@ TEST(CopyPlaneConstAlpha, AnEightBitKeyIsTheIndexNotItsColour) {
 }
 
 TEST(CopyPlaneTint, WorkedExamples) {
+  g_mmx = 0;
   const struct {
     int sb, db;
     uint32_t s, d;

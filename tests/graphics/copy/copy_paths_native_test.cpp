@@ -2,8 +2,10 @@
 // of its own rule, exactly, and against the scaled blit on equal rectangles, byte for byte
 // but for the differences listed in kDifferences. Random planes growing with the seed,
 // clips and rectangles partly off both planes, pixels biased to 0x00 and 0xFF, keys taken
-// from pixels present; every case under MultiThreading 0 and 1 and MMX 0 and 1, which
-// must give the same bytes. COPY_SEED=n replays one seed and prints its first differing
+// from pixels present; every case under MultiThreading 0 and 1, which must give the same
+// bytes, and under MMX 0 and 1: with MMX on, the constant alpha and the unkeyed tint
+// between equal widths of 2 to 4 bytes run the processor kernels and follow their rules
+// instead (dx_blt_reference.h); every other cell gives the same bytes. COPY_SEED=n replays one seed and prints its first differing
 // pixel.
 #include <gtest/gtest.h>
 
@@ -125,7 +127,8 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   SCOPED_TRACE("seed " + std::to_string(seed) + ", " + BlendModeName(cell.mode) + " " +
                std::to_string(cell.sb) + "->" + std::to_string(cell.db));
   TestRng rng(seed);
-  const int32_t size = 3 + static_cast<int32_t>(seed % 97) * (seed % 7 == 0 ? 2 : 1) / 3;
+  // Every 500th seed is large enough for the OpenMP team to fork.
+  const int32_t size = seed % 500 == 0 ? 320 : 3 + static_cast<int32_t>(seed % 97) * (seed % 7 == 0 ? 2 : 1) / 3;
   const int32_t sw = rng.Range(1, size), sh = rng.Range(1, size);
   const int32_t dw = rng.Range(1, size), dh = rng.Range(1, size);
   Plane* src = MakeTestPlane(rng, sw, sh, cell.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
@@ -146,11 +149,12 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   const int32_t w = sr.right - sr.left, h = sr.bottom - sr.top;
 
   Plane* original = ClonePlane(dst);
-  Plane* expected = ClonePlane(dst);
-  const int reference = ReferenceFastCopy(expected, x, y, src, sr.left, sr.top, w, h, b);
+  Plane* expected[2] = {ClonePlane(dst), ClonePlane(dst)};
+  const int reference = ReferenceFastCopy(expected[0], x, y, src, sr.left, sr.top, w, h, b);
+  ReferenceFastCopy(expected[1], x, y, src, sr.left, sr.top, w, h, b, true);
   ReplaceSlotPlane(kSrcSlot, src);
-  Plane* first = nullptr;
-  for (int mmx = 0; mmx <= 1; ++mmx)
+  for (int mmx = 0; mmx <= 1; ++mmx) {
+    Plane* first = nullptr;
     for (int threads = 0; threads <= 1; ++threads) {
       g_mmx = mmx;
       g_multiThreading = threads;
@@ -159,13 +163,15 @@ void RunCase(uint32_t seed, const FastCell& cell) {
       EXPECT_EQ(CopyPlaneByMode(kDstSlot, x, y, kSrcSlot, &sr, &b), reference);
       if (!first) {
         first = ClonePlane(out);
-        const std::string diff = DiffPlanes(out, expected);
-        EXPECT_EQ(diff, "") << "crc " << std::hex
+        const std::string diff = DiffPlanes(out, expected[mmx]);
+        EXPECT_EQ(diff, "") << "MMX " << mmx << ", crc " << std::hex
                             << Crc32(out->bits, static_cast<size_t>(out->stride) * dh);
       } else {
         EXPECT_EQ(DiffPlanes(out, first), "") << "MMX " << mmx << ", MultiThreading " << threads;
       }
     }
+    DeletePlane(first);
+  }
   g_mmx = 0;
   g_multiThreading = 0;
 
@@ -189,7 +195,7 @@ void RunCase(uint32_t seed, const FastCell& cell) {
       << "against the scaled blit";
   ReplaceSlotPlane(kSrcSlot, nullptr);
   ReplaceSlotPlane(kDstSlot, nullptr);
-  for (Plane* p : {original, expected, first, general}) DeletePlane(p);
+  for (Plane* p : {original, expected[0], expected[1], general}) DeletePlane(p);
 }
 
 class CopyPaths : public testing::Test {
@@ -237,11 +243,11 @@ TEST_F(CopyPaths, OverlappingCopiesInOnePlaneReadTheSourceFirst) {
       SCOPED_TRACE(std::string(BlendModeName(s.mode)) + " " + std::to_string(s.bytes) +
                    " bytes by (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")");
       TestRng rng(s.bytes * 7 + s.y);
-      Plane* p = MakeTestPlane(rng, 90, 80, s.bytes);
+      Plane* p = MakeTestPlane(rng, 300, 240, s.bytes);
       const BlendParams b = {static_cast<uint8_t>(s.mode), 0, 0, 0, KeyFrom(rng, p), 0};
       Plane* expected = ClonePlane(p);
       Plane* before = ClonePlane(p);
-      ReferenceFastCopy(expected, s.x, s.y, before, 0, 0, 90, 80, b);
+      ReferenceFastCopy(expected, s.x, s.y, before, 0, 0, 300, 240, b);
       ReplaceSlotPlane(kDstSlot, p);
       g_multiThreading = threads;
       EXPECT_EQ(CopyPlaneByMode(kDstSlot, s.x, s.y, kDstSlot, nullptr, &b), 1);

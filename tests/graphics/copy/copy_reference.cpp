@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "graphics/planes/color.h"
+#include "tests/graphics/copy/dx_blt_reference.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ struct Rule {
   uint32_t colour;  // 0x00RRGGBB
   int w;            // alpha + 1 or level + 1
   const RgbQuad* palette;
+  int alpha, level;
+  bool kernels;
 };
 
 // Whether the source (or, for the destination key, the destination) pixel is the key.
@@ -48,7 +51,26 @@ bool IsKey(const Rule& r, const uint8_t* s, const uint8_t* d) {
   return SameBgr(s, r.key);
 }
 
+// The kernels' route: the blend with the kernels' weight a + (a >> 7).
+bool KernelPixel(const Rule& r, const uint8_t* s, uint8_t* d) {
+  const bool alpha = r.mode == BLEND_ALPHA || r.mode == BLEND_ALPHA_KEY;
+  if (!r.kernels || r.sb != r.db || r.sb < 2 || !(alpha || r.mode == BLEND_TINT)) return false;
+  const int f = r.sb == 4 ? 0 : r.sb == 3 ? 1 : 3;
+  const uint32_t sv = dx_reference::Load(f, s), dv = dx_reference::Load(f, d);
+  uint32_t out;
+  if (r.mode == BLEND_TINT) {
+    out = dx_reference::ColourBlend(f, dx_reference::AlphaWeight(r.level), sv, r.colour);
+  } else {
+    const uint32_t key = f == 3 ? Narrow(r.key) : r.key;
+    out = r.mode == BLEND_ALPHA_KEY && dx_reference::BlendKeyMatches(f, sv, key)
+              ? dv : dx_reference::Blend(f, dx_reference::AlphaWeight(r.alpha), dv, sv);
+  }
+  dx_reference::Store(f, d, out);
+  return true;
+}
+
 void Pixel(const Rule& r, const uint8_t* s, uint8_t* d) {
+  if (KernelPixel(r, s, d)) return;
   const bool dest_key = r.mode == BLEND_DEST_KEY;
   if (dest_key ? !IsKey(r, s, d) : IsKey(r, s, d)) return;
   // The source's B, G, R (a palette entry for 8 bits).
@@ -121,8 +143,11 @@ uint32_t ReferenceLerpPixel32(uint32_t d, uint32_t s, uint32_t t) {
 }
 
 int ReferenceFastCopy(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
-                      int32_t sy, int32_t w, int32_t h, const BlendParams& b) {
+                      int32_t sy, int32_t w, int32_t h, const BlendParams& b, bool kernels) {
   Rule r;
+  r.alpha = b.alpha;
+  r.level = b.level;
+  r.kernels = kernels;
   r.mode = b.mode;
   r.sb = GetPlaneBitCount(src) / 8;
   r.db = GetPlaneBitCount(dst) / 8;

@@ -13,8 +13,12 @@
 // converted as the dispatcher converts them. Every destination pixel inside the clip whose
 // source pixel lies inside the source gets the rule. The source is read as it was before
 // the call only when it is a different plane. 1 when a pixel pair was met, else 0.
+// With `kernels`, the pairs that the processor kernels serve while MMX is on (constant
+// alpha, keyed or not, and the tint without a key, between equal widths of 2 to 4 bytes)
+// follow the kernels' rules (dx_blt_reference.h) instead of the rows'.
 int ReferenceFastCopy(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
-                      int32_t sy, int32_t w, int32_t h, const BlendParams& b);
+                      int32_t sy, int32_t w, int32_t h, const BlendParams& b,
+                      bool kernels = false);
 
 // LerpPixel32 by its definition: each byte floor(d (256 - t) / 256) + floor(s t / 256).
 uint32_t ReferenceLerpPixel32(uint32_t d, uint32_t s, uint32_t t);
