@@ -1,0 +1,142 @@
+// gcopy's main fast paths beside memcpy of the same bytes and pixman in one native i686
+// process (built and run by bench/copy_bench.sh), at 1920 x 1080 and 64 x 64: rates in
+// megapixels per second on one thread with their ratios, then MultiThreading on beside off.
+#include <cpuid.h>
+#include <omp.h>
+#include <pixman.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "graphics/copy/copy_plane.h"
+#include "graphics/blend/tables.h"
+#include "graphics/planes/plane_table.h"
+#include "host/cpu_info.h"
+#include "host/settings.h"
+#include "script/vm/thread_slots.h"
+
+// What the copy core and the plane core read from the runtime.
+int32_t g_screenWidth, g_screenHeight, g_screenDepth;
+int32_t g_multiThreading, g_mmx;
+int CurrentScriptSlot() { return 0; }
+int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
+int DetectCpu() { return 1; }
+void GetCpuFeatures(uint32_t out[4]) {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  __get_cpuid(1, &a, &b, &c, &d);
+  out[0] = a, out[1] = b, out[2] = c, out[3] = d;
+}
+
+namespace {
+
+template <typename F>
+double BestSeconds(F&& f, int repeats = 9) {
+  double best = 1e300;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
+    if (s.count() < best) best = s.count();
+  }
+  return best;
+}
+
+void Report(const char* subject, double rate, const char* reference, double ref_rate) {
+  std::printf("%-40s %9.1f Mpix/s | %-34s %9.1f Mpix/s | ratio %.3f\n", subject, rate,
+              reference, ref_rate, ref_rate > 0 ? rate / ref_rate : 0.0);
+  std::fflush(stdout);
+}
+
+Plane* Filled(uint32_t slot, int32_t w, int32_t h, int32_t bits) {
+  Plane* p = CreateDibPlane(w, h, bits);
+  uint32_t x = 12345 + slot;
+  for (size_t i = 0; i < static_cast<size_t>(p->stride) * h; ++i)
+    p->bits[i] = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  ReplaceSlotPlane(slot, p);
+  return p;
+}
+
+pixman_image_t* ImageOf(const Plane* p, pixman_format_code_t format) {
+  return pixman_image_create_bits(format, GetPlaneWidth(p), GetPlaneHeight(p),
+                                  reinterpret_cast<uint32_t*>(p->bits), p->stride);
+}
+
+// Rounds so that each timing covers about 8 megapixels.
+int RoundsFor(int32_t w, int32_t h) { return w * h >= 1000000 ? 4 : 8000000 / (w * h); }
+
+void Size(int32_t w, int32_t h) {
+  std::printf("\n%d x %d, one thread\n", w, h);
+  const int rounds = RoundsFor(w, h);
+  const double mpix = 1e-6 * w * h * rounds;
+  Plane* s32 = Filled(1, w, h, 32);
+  Plane* d32 = Filled(2, w, h, 32);
+  Plane* s24 = Filled(3, w, h, 24);
+  Plane* d24 = Filled(4, w, h, 24);
+  g_multiThreading = 0;
+
+  const size_t bytes32 = static_cast<size_t>(d32->stride) * h;
+  const double memcpy32 = mpix / BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) std::memcpy(d32->bits, s32->bits, bytes32);
+  });
+  pixman_image_t* ps = ImageOf(s32, PIXMAN_a8r8g8b8);
+  pixman_image_t* pd = ImageOf(d32, PIXMAN_a8r8g8b8);
+  const double pixman_src = mpix / BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_SRC, ps, nullptr, pd, 0, 0, 0, 0, 0, 0, w, h);
+  });
+  auto gcopy = [&](uint32_t dst, uint32_t src, const BlendParams* b) {
+    return mpix / BestSeconds([&] {
+      for (int k = 0; k < rounds; ++k) CopyPlaneByMode(dst, 0, 0, src, nullptr, b);
+    });
+  };
+  const double copy44 = gcopy(2, 1, nullptr);
+  Report("CopyPlane 4->4", copy44, "memcpy", memcpy32);
+  Report("CopyPlane 4->4", copy44, "pixman SRC a8r8g8b8", pixman_src);
+  Report("CopyPlane 3->4", gcopy(2, 3, nullptr), "memcpy (32-bit bytes)", memcpy32);
+  Report("CopyPlane 4->3", gcopy(4, 1, nullptr), "memcpy (32-bit bytes)", memcpy32);
+  const BlendParams key = {BLEND_KEY, 0, 0, 0, 0x00123456, 0};
+  Report("CopyPlaneKey 4->4", gcopy(2, 1, &key), "memcpy", memcpy32);
+  Report("CopyPlaneKey 3->3", gcopy(4, 3, &key), "memcpy (32-bit bytes)", memcpy32);
+
+  // Constant alpha beside OVER of x8r8g8b8 through a solid a8 mask onto a8r8g8b8.
+  pixman_image_t* px = ImageOf(s32, PIXMAN_x8r8g8b8);
+  pixman_color_t grey = {0x8000, 0x8000, 0x8000, 0x8000};
+  pixman_image_t* mask = pixman_image_create_solid_fill(&grey);
+  const double pixman_over = mpix / BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_OVER, px, mask, pd, 0, 0, 0, 0, 0, 0, w, h);
+  });
+  const BlendParams alpha = {BLEND_ALPHA, 0, 128, 0, 0, 0};
+  g_mmx = 0;
+  Report("constant alpha 4->4 rows", gcopy(2, 1, &alpha), "pixman OVER x8r8g8b8 solid a8", pixman_over);
+  Report("constant alpha 3->3 rows", gcopy(4, 3, &alpha), "pixman OVER x8r8g8b8 solid a8", pixman_over);
+  g_mmx = 1;
+  Report("constant alpha 4->4 Blend32", gcopy(2, 1, &alpha), "pixman OVER x8r8g8b8 solid a8", pixman_over);
+  Report("constant alpha 3->3 Blend24", gcopy(4, 3, &alpha), "pixman OVER x8r8g8b8 solid a8", pixman_over);
+  g_mmx = 0;
+
+  std::printf("%d x %d, MultiThreading on beside off (%d threads)\n", w, h, omp_get_max_threads());
+  for (const BlendParams* b : {static_cast<const BlendParams*>(nullptr), &key, &alpha}) {
+    const double off = gcopy(2, 1, b);
+    g_multiThreading = 1;
+    const double on = gcopy(2, 1, b);
+    g_multiThreading = 0;
+    Report(b == nullptr ? "gcopy 4->4 COPY, threads on" : b == &key ? "gcopy 4->4 KEY, threads on"
+                                                                    : "gcopy 4->4 ALPHA, threads on",
+           on, "threads off", off);
+  }
+  for (pixman_image_t* i : {ps, pd, px, mask}) pixman_image_unref(i);
+  for (uint32_t n = 1; n <= 4; ++n) ReplaceSlotPlane(n, nullptr);
+}
+
+}  // namespace
+
+int main() {
+  InitTables();
+  Size(1920, 1080);
+  Size(64, 64);
+  return 0;
+}
