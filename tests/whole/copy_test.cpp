@@ -1,0 +1,152 @@
+// game.exe running gcopy with the modes 0 to 6 between planes of every width (8-bit
+// sources into 16, 24 and 32 bits, and 8 into 8), with MMX off and on; the destination
+// planes are dumped at graphics stop and compared with what the plain references compute
+// from the same planes: the fast paths' rules where gcopy has a fast path, the scaled
+// blit's elsewhere.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/blend/blend_mode.h"
+#include "graphics/blend/tables.h"
+#include "graphics/copy/copy_plane.h"
+#include "graphics/planes/color.h"
+#include "tests/graphics/blend/stretch_reference.h"
+#include "tests/graphics/copy/copy_reference.h"
+#include "tests/support/game_runner.h"
+#include "tests/support/plane_dump_reader.h"
+
+namespace {
+
+// Slots: sources 1 to 4 (bytes per pixel), destination 10 + mode x 16 + cell.
+int DestinationSlot(int mode, int sb, int db) { return 10 + mode * 16 + KernelCellIndex(sb, db); }
+bool Drawn(int mode, int sb, int db) {
+  if (db == 1) return sb == 1 && mode != BLEND_TINT && mode != BLEND_KEY_TINT;
+  return true;
+}
+
+const char kScript[] = R"(#include "builtins.h"
+struct PlaneInfo { int width; int height; int bits; char *top; int step; int *palette; };
+int fill(int n)
+{
+	struct PlaneInfo info;
+	char *row;
+	int x, y;
+	ginfo(n, &info);
+	row = info.top;
+	for (y = 0; y < info.height; y++) {
+		for (x = 0; x < info.width * info.bits / 8; x++)
+			row[x] = (y * 101 + x * 37 + n * 53) & 255;
+		row += info.step;
+	}
+	if (info.bits == 8)
+		for (x = 0; x < 256; x++)
+			info.palette[x] = ((x * 7) & 255) << 16 | ((x * 13) & 255) << 8 | ((x * 29) & 255);
+	return 0;
+}
+int main()
+{
+	int rect[4];
+	int b[3];
+	int mode, s, d, n, key;
+	for (s = 1; s <= 4; s++) {
+		galloc(s, 9, 7, s * 8);
+		fill(s);
+	}
+	rect[0] = 1; rect[1] = 0; rect[2] = 9; rect[3] = 6;
+	for (mode = 0; mode <= 6; mode++)
+		for (s = 1; s <= 4; s++)
+			for (d = 1; d <= 4; d++) {
+				n = 10 + mode * 16 + (s - 1) * 4 + (d - 1);
+				galloc(n, 8, 6, d * 8);
+				fill(n);
+				if (mode == 2) key = getpixel(n, 2, 2);
+				else key = getpixel(s, 3, 2);
+				if (mode != 2 && s == 1) key = 0x01000000 | 5;
+				if (mode == 2 && d == 1) key = 0x01000000 | 9;
+				b[0] = mode | 100 << 16 | (mode == 5 ? 0 : 200) << 24;
+				b[1] = key;
+				b[2] = 0x00306090;
+				gcopy(n, -1, 1, s, rect, b);
+			}
+	exit();
+}
+)";
+
+// The planes the script makes, made here the same way.
+Plane* Filled(int n, int32_t w, int32_t h, int bytes) {
+  Plane* p = CreateDibPlane(w, h, bytes * 8);
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* row = GetPlanePixelAddress(p, 0, y);
+    for (int32_t x = 0; x < w * bytes; ++x) row[x] = static_cast<uint8_t>((y * 101 + x * 37 + n * 53) & 255);
+  }
+  if (bytes == 1) {
+    uint32_t colors[256];
+    for (uint32_t x = 0; x < 256; ++x)
+      colors[x] = ((x * 7) & 255) << 16 | ((x * 13) & 255) << 8 | ((x * 29) & 255);
+    SetPlanePalette(p, 0, 256, colors);
+  }
+  return p;
+}
+
+void RunWithMmx(int mmx) {
+  SCOPED_TRACE("MMX " + std::to_string(mmx));
+  GameFolder folder("Copy.Modes" + std::to_string(mmx));
+  folder.Write("configure.cfg",
+               TestSettings("FileSystem=3\r\n", "[Screen]\r\nWidth=40\r\nHeight=30\r\nDepth=32\r\n"
+                                                "[System]\r\nMMX=" + std::to_string(mmx) + "\r\n"));
+  folder.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
+  folder.Write("game\\main.c", kScript);
+  std::string slots;
+  for (int mode = 0; mode <= 6; ++mode)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db)
+        if (Drawn(mode, sb, db)) slots += (slots.empty() ? "" : ",") + std::to_string(DestinationSlot(mode, sb, db));
+  SetEnvironmentVariableA("GAME_PLANE_DUMP", slots.c_str());
+  GameProcess game;
+  const bool started = game.Start(folder);
+  SetEnvironmentVariableA("GAME_PLANE_DUMP", nullptr);
+  ASSERT_TRUE(started);
+  ASSERT_EQ(game.WaitForExit(), 0);
+
+  ASSERT_EQ(InitTables(), 1);
+  const Rect rect = {1, 0, 9, 6};
+  for (int mode = 0; mode <= 6; ++mode)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db) {
+        if (!Drawn(mode, sb, db)) continue;
+        SCOPED_TRACE(std::string(BlendModeName(mode)) + " " + std::to_string(sb) + "->" + std::to_string(db));
+        const int n = DestinationSlot(mode, sb, db);
+        Plane* src = Filled(sb, 9, 7, sb);
+        Plane* dst = Filled(n, 8, 6, db);
+        uint32_t key = GetPlanePixel(mode == BLEND_DEST_KEY ? dst : src, mode == BLEND_DEST_KEY ? 2 : 3, 2);
+        if (mode != BLEND_DEST_KEY && sb == 1) key = COLOR_INDEX_FLAG | 5;
+        if (mode == BLEND_DEST_KEY && db == 1) key = COLOR_INDEX_FLAG | 9;
+        const BlendParams b = {static_cast<uint8_t>(mode), 0, 100,
+                               static_cast<uint8_t>(mode == BLEND_TINT ? 0 : 200), key, 0x00306090};
+        const uint32_t copy_class = g_copyModeClass[mode];
+        if (g_copyFastPathCells[copy_class][KernelCellIndex(sb, db)] && g_copyClassBuilt[copy_class]) {
+          ReferenceFastCopy(dst, -1, 1, src, 1, 0, 8, 6, b, mmx != 0);
+        } else {
+          const Rect dr = {-1, 1, 7, 7};
+          ReferenceStretchBlit(dst, &dr, src, &rect, nullptr, &b);
+        }
+        PlaneDump dump;
+        ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(n) + ".dump"), &dump));
+        for (int32_t y = 0; y < 6; ++y)
+          for (int32_t x = 0; x < 8; ++x) {
+            uint32_t want = 0;
+            for (int i = 0; i < db; ++i) want |= static_cast<uint32_t>(GetPlanePixelAddress(dst, x, y)[i]) << (8 * i);
+            ASSERT_EQ(dump.Pixel(x, y), want) << x << "," << y;
+          }
+        DeletePlane(src);
+        DeletePlane(dst);
+      }
+}
+
+TEST(Copy, GcopyDrawsEveryModeAndWidthAsTheReferencesDo) {
+  RunWithMmx(0);
+  RunWithMmx(1);
+}
+
+}  // namespace
