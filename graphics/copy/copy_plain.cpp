@@ -6,10 +6,18 @@
 #include "graphics/copy/copy_cells.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/planes/plane_table.h"
+#include "host/settings.h"
 
 namespace {
 
 int Bytes(const Plane* p) { return GetPlaneBitCount(p) / 8; }
+
+// 3 -> 4 as one 32-bit store a pixel: B, G, R and 255 (the cell Cell<SourceRule,
+// Rgb24Opaque, Rgba32, CELL_ALPHA> written for speed; the key copies use that cell).
+void Opaque24To32Row(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext&) {
+  for (int32_t i = 0; i < n; ++i, s += 3)
+    pixel::Store32(d + 4 * i, 0xFF000000u | s[2] << 16 | s[1] << 8 | s[0]);
+}
 
 // CopyPlane: equal widths as bytes, 3 -> 4 with alpha 255, 4 -> 3 without it.
 #define COPY_PLAIN_CELLS(X)                                                    \
@@ -17,7 +25,7 @@ int Bytes(const Plane* p) { return GetPlaneBitCount(p) / 8; }
   X(2, 2, (&RawRow<2>))                                                        \
   X(3, 3, (&RawRow<3>))                                                        \
   X(4, 4, (&RawRow<4>))                                                        \
-  X(3, 4, (&CellRow<Cell<SourceRule, Rgb24Opaque, Rgba32, CELL_ALPHA>, 3, 4>)) \
+  X(3, 4, (&Opaque24To32Row))                                                  \
   X(4, 3, (&CellRow<Cell<SourceRule, Rgb24, Rgb24, 0>, 4, 3>))
 COPY_ROW_TABLE(kPlainRows, COPY_PLAIN_CELLS);
 
@@ -99,6 +107,16 @@ int32_t CopyPlane(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx
   if (!row)
     return BitBltPlanes(dst, area.dx, area.dy, src, area.sx, area.sy, area.columns, area.rows,
                         COPY_SRCCOPY);
+  // Whole rows of two planes of one row length, on one thread: the rows lie back to back
+  // in both, so the area is one block of memory (one large copy, which the C library
+  // streams past the cache).
+  const int32_t row_bytes = area.columns * sb;
+  if (sb == db && !g_multiThreading && area.dst_step == area.src_step &&
+      -area.dst_step == row_bytes && area.dst_step < 0) {
+    const size_t offset = static_cast<size_t>(area.rows - 1) * row_bytes;
+    std::memmove(area.dst - offset, area.src - offset, offset + row_bytes);
+    return 1;
+  }
   BlitPalette palette;
   return RunCopyArea(area, sb, db, row, CopyContext(src, &palette));
 }
