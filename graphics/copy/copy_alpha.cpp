@@ -10,19 +10,26 @@
 
 namespace {
 
-// A 5:5:5 word as its three 5-bit channels (0 to 31), written back packed with bit 15
-// clear: the form in which the 16-bit constant-alpha and tint rows weight in 32nds.
-struct Rgb555Bits : Rgb555 {
-  static Channels Load(const uint8_t* p, const RgbQuad*, const BlitContext&) {
-    const uint32_t v = pixel::Load16(p);
-    return {{static_cast<uint8_t>(v & 31), static_cast<uint8_t>(v >> 5 & 31),
-             static_cast<uint8_t>(v >> 10 & 31), 0}};
+// The spread form of a 5:5:5 word: blue in bits 0-4, red in 10-14, green in 21-25, far
+// enough apart that each channel times a weight of up to 32 stays in its field; folded
+// back with bit 15 clear.
+constexpr uint32_t kSpreadMask = 0x03E07C1Fu;
+inline uint32_t Spread(uint32_t p) { return ((p << 16) | p) & kSpreadMask; }
+inline uint32_t Fold(uint32_t q) { return ((q >> 16) | q) & 0x7FFFu; }
+
+// The 16-bit rows of a 32nds rule on spread forms, all three channels per multiplication;
+// a keyed row skips sources whose low 15 bits are the key.
+template <class Rule, bool Keyed>
+void SpreadRow(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
+  const uint32_t w5 = c.weight >> 3;
+  const uint32_t colour = Rule::SpreadColour(c, w5);
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t sv = pixel::Load16(s + 2 * i);
+    if (Keyed && ((sv ^ c.key) & 0x7FFF) == 0) continue;
+    const uint32_t dv = Rule::kReadsDest ? pixel::Load16(d + 2 * i) : 0;
+    pixel::Store16(d + 2 * i, Fold(Rule::Mix(Spread(dv), Spread(sv), w5, colour)));
   }
-  template <uint32_t Write, bool KeepBit15>
-  static void Store(uint8_t* p, const Channels& v, const BlitContext&) {
-    pixel::Store16(p, static_cast<uint32_t>(v.c[2]) << 10 | v.c[1] << 5 | v.c[0]);
-  }
-};
+}
 
 // 4 -> 4 constant alpha: LerpPixel32 on all four bytes.
 struct LerpPixelRule : ConstantWeight {
@@ -57,25 +64,23 @@ struct LerpPixelRule : ConstantWeight {
 
 // 2 -> 2 constant alpha on 5-bit channels, w5 = w >> 3: floor(d (32 - w5) / 32) +
 // floor(s w5 / 32).
-struct Lerp32ndsRule : ConstantWeight {
+struct Lerp32ndsRule {
   static constexpr bool kReadsDest = true;
-  static uint32_t Weight(const Channels&, const Channels&, const BlitContext& c) {
-    return c.weight >> 3;
-  }
-  static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t w5, const BlitContext&) {
-    return static_cast<uint8_t>((d * (32 - w5) >> 5) + (s * w5 >> 5));
+  static uint32_t SpreadColour(const BlitContext&, uint32_t) { return 0; }
+  static uint32_t Mix(uint32_t d, uint32_t s, uint32_t w5, uint32_t) {
+    return ((d * (32 - w5) >> 5) & kSpreadMask) + ((s * w5 >> 5) & kSpreadMask);
   }
 };
 
 // 2 -> 2 tint on 5-bit channels: floor((s (32 - w5) + c5 w5) / 32), c5 the colour's top
-// five bits (kept in the context's colour).
-struct Tint32ndsRule : ConstantWeight {
+// five bits (kept in the context's colour), its spread form times w5 computed per row.
+struct Tint32ndsRule {
   static constexpr bool kReadsDest = false;
-  static uint32_t Weight(const Channels&, const Channels&, const BlitContext& c) {
-    return c.weight >> 3;
+  static uint32_t SpreadColour(const BlitContext& c, uint32_t w5) {
+    return Spread(static_cast<uint32_t>(c.color.c[2]) << 10 | c.color.c[1] << 5 | c.color.c[0]) * w5;
   }
-  static uint8_t Channel(int i, uint8_t, uint8_t s, uint32_t w5, const BlitContext& c) {
-    return static_cast<uint8_t>((s * (32 - w5) + c.color.c[i] * w5) >> 5);
+  static uint32_t Mix(uint32_t, uint32_t s, uint32_t w5, uint32_t colour) {
+    return ((s * (32 - w5) + colour) >> 5) & kSpreadMask;
   }
 };
 
@@ -86,7 +91,7 @@ struct Tint32ndsRule : ConstantWeight {
   X(3, 3, ConstAlphaRule, Rgb24, Rgb24, (key))                                  \
   X(3, 4, ConstAlphaRule, Rgb24, Rgb24, (key))                                  \
   X(4, 3, ConstAlphaRule, Rgb24, Rgb24, (key))                                  \
-  X(2, 2, Lerp32ndsRule, Rgb555Bits, Rgb555Bits, (key) ? (key) | CELL_KEY_IGNORES_BIT15 : 0) \
+  X(2, 2, Lerp32ndsRule, Spread555, Spread555, (key))                            \
   X(1, 3, ConstAlphaRule, IndexColor8, Rgb24, (key))                            \
   X(1, 4, ConstAlphaRule, IndexColor8, Rgb24, (key))
 #define TINT_CELLS(X, key)                                                      \
@@ -94,12 +99,22 @@ struct Tint32ndsRule : ConstantWeight {
   X(3, 3, TintRule, Rgb24, Rgb24, (key))                                        \
   X(3, 4, TintRule, Rgb24, Rgb24, (key))                                        \
   X(4, 3, TintRule, Rgb24, Rgb24, (key))                                        \
-  X(2, 2, Tint32ndsRule, Rgb555Bits, Rgb555Bits, (key) ? (key) | CELL_KEY_IGNORES_BIT15 : 0) \
+  X(2, 2, Tint32ndsRule, Spread555, Spread555, (key))                            \
   X(1, 3, TintRule, IndexColor8, Rgb24, (key))                                  \
   X(1, 4, TintRule, IndexColor8, Rgb24, (key))
 
+// The row of a list entry: a cell row, or the spread row of the 16-bit rules.
+struct Spread555 {};
+template <class Rule, class Src, class Dst, uint32_t Flags, int SB, int DB>
+struct RowOf {
+  static constexpr CopyRow kRow = &CellRow<Cell<Rule, Src, Dst, Flags>, SB, DB>;
+};
+template <class Rule, uint32_t Flags>
+struct RowOf<Rule, Spread555, Spread555, Flags, 2, 2> {
+  static constexpr CopyRow kRow = &SpreadRow<Rule, (Flags & CELL_KEY_SOURCE) != 0>;
+};
 #define ALPHA_ROW_ENTRY(sb, db, Rule, Src, Dst, flags) \
-  table.rows[KernelCellIndex(sb, db)] = &CellRow<Cell<Rule, Src, Dst, (flags)>, sb, db>;
+  table.rows[KernelCellIndex(sb, db)] = RowOf<Rule, Src, Dst, (flags), sb, db>::kRow;
 #define ALPHA_ROW_TABLE(name, CELLS, key) \
   constexpr CopyRowTable name = [] {      \
     CopyRowTable table{};                 \
