@@ -18,4 +18,6 @@ cd "$top"
 g++ -m32 -O2 -msse2 -mfpmath=sse -ffp-contract=off -fopenmp -std=gnu++17 -DGAME_NATIVE_BUILD \
   -I"$top" -I/usr/include/pixman-1 "${sources[@]}" -o "$out/copy_bench" \
   -L/usr/lib/i386-linux-gnu -lpixman-1
-"$out/copy_bench"
+# The game sets this policy before its OpenMP library starts (graphics/copy/copy_rows.cpp);
+# here the library is a shared one that starts first, so the driver sets it.
+OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-PASSIVE} "$out/copy_bench"

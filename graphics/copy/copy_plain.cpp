@@ -107,11 +107,13 @@ int32_t CopyPlane(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx
   if (!row)
     return BitBltPlanes(dst, area.dx, area.dy, src, area.sx, area.sy, area.columns, area.rows,
                         COPY_SRCCOPY);
-  // Whole rows of two planes of one row length, on one thread: the rows lie back to back
-  // in both, so the area is one block of memory (one large copy, which the C library
-  // streams past the cache).
+  // Whole rows of two planes of one row length, where the rows run on one thread: the
+  // rows lie back to back in both, so the area is one block of memory (one large copy,
+  // which the C library streams past the cache).
   const int32_t row_bytes = area.columns * sb;
-  if (sb == db && !g_multiThreading && area.dst_step == area.src_step &&
+  const bool one_thread =
+      !g_multiThreading || int64_t{area.columns} * area.rows < kCopyParallelMinPixels;
+  if (sb == db && one_thread && area.dst_step == area.src_step &&
       -area.dst_step == row_bytes && area.dst_step < 0) {
     const size_t offset = static_cast<size_t>(area.rows - 1) * row_bytes;
     std::memmove(area.dst - offset, area.src - offset, offset + row_bytes);

@@ -1,8 +1,29 @@
 // The row loop's team size, and the area runner of the fast paths.
 #include "graphics/copy/copy_rows.h"
 
+#include <cstdlib>
+
 #include "graphics/blend/tables.h"
 #include "graphics/copy/copy_cells.h"
+
+namespace {
+
+// Idle workers of the row teams sleep instead of spinning: every script thread can be the
+// master of a team, and spinning workers take the processors that the other rows need
+// (bench/copy_bench.sh on a loaded machine: a 1080p copy on 15 threads ran at 0.05x one
+// thread while the workers spun, 1.9x with passive waits). The OpenMP library reads the
+// policy once, as the program starts; in the statically linked game this runs before it.
+// A policy set in the environment is kept.
+__attribute__((constructor(101))) void WaitPassively() {
+  if (std::getenv("OMP_WAIT_POLICY")) return;
+#ifdef _WIN32
+  _putenv("OMP_WAIT_POLICY=PASSIVE");
+#else
+  setenv("OMP_WAIT_POLICY", "PASSIVE", 0);
+#endif
+}
+
+}  // namespace
 
 int CopyTeamSize() {
 #ifdef _OPENMP
