@@ -14,8 +14,19 @@ int Bytes(const Plane* p) { return GetPlaneBitCount(p) / 8; }
 
 // 3 -> 4 as one 32-bit store a pixel: B, G, R and 255 (the cell Cell<SourceRule,
 // Rgb24Opaque, Rgba32, CELL_ALPHA> written for speed; the key copies use that cell).
+// Four pixels a step from 16 bytes read (while at least 6 pixels remain, so that the read
+// stays inside the row): the 3-byte groups moved into 32-bit lanes by byte shifts.
 void Opaque24To32Row(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext&) {
-  for (int32_t i = 0; i < n; ++i, s += 3)
+  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  int32_t i = 0;
+  for (; i + 6 <= n; i += 4, s += 12) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i p01 = _mm_unpacklo_epi32(a, _mm_srli_si128(a, 3));
+    const __m128i p23 = _mm_unpacklo_epi32(_mm_srli_si128(a, 6), _mm_srli_si128(a, 9));
+    const __m128i bgr = _mm_and_si128(_mm_unpacklo_epi64(p01, p23), _mm_set1_epi32(0x00FFFFFF));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_or_si128(bgr, opaque));
+  }
+  for (; i < n; ++i, s += 3)
     pixel::Store32(d + 4 * i, 0xFF000000u | s[2] << 16 | s[1] << 8 | s[0]);
 }
 
