@@ -66,7 +66,7 @@
   X( 28, gload,              2, 1, REAL,    "int gload(int plane, char *path);")                    \
   X( 29, gsave,              3, 1, REAL,    "int gsave(char *path, int plane, void *rect);")        \
   X( 30, gcopy,              6, 1, REAL,    "int gcopy(int dst, int x, int y, int src, void *rect, void *blend);") \
-  X( 31, gblit,              6, 1, FAILS_0, "int gblit(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
+  X( 31, gblit,              6, 1, REAL,    "int gblit(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
   X( 32, gblita,             6, 1, FAILS_0, "int gblita(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
   X( 33, gclear,             3, 1, FAILS_0, "int gclear(int plane, void *rect, int pixel);")        \
   X( 34, gfill,              6, 1, FAILS_0, "int gfill(int plane, int x, int y, int width, int height, int color);") \

@@ -1,0 +1,186 @@
+// The rotating blits' kernel contract and frame: what a kernel receives, how it walks the
+// destination rows and finds each sample, and the kernel tables of the nearest family.
+//
+// A kernel draws the clipped box of RotateBlitPlane: destination pixel i of row r takes
+// the source coordinate (u, v) = (u0 + r du/dy + i du/dx, v0 + r dv/dy + i dv/dx) in 16.16
+// fixed point, 32-bit and wrapping; the sample is pixel (u >> 16, v >> 16) (floors) and is
+// taken only inside the source clip [left, right) x [top, bottom); elsewhere the
+// destination pixel stays. The source is read through a view (its clip's first pixel, a
+// row step and a pixel step), so a snapshot of the source is just another view.
+//
+// The kernels are the cells of blit_kernel.h (a rule of blend_rules.h over two pixel
+// formats) in the rows template below; a sampler family only supplies how a sample is
+// taken (NearestSample here; the bilinear family adds its own). The tables are built at
+// compile time from graphics/rotate/rotate_cells.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/blend/blend_mode.h"
+#include "graphics/blend/blit_kernel.h"
+#include "graphics/blend/stretch_kernels.h"
+#include "host/settings.h"
+
+// Pixels of a plane (or of a copy of a rectangle of it) as a kernel reads them: the pixel
+// (x, y) at first + (y - top) row_step + (x - left) bytes, for (x, y) in the clip.
+struct SourceView {
+  const uint8_t* first;  // pixel (left, top)
+  int32_t row_step;      // bytes from one row to the next row down (minus the stride)
+  int32_t bytes;         // bytes per pixel
+  int32_t left, top;
+};
+
+// Everything a kernel's rows need besides the record and palettes.
+struct RotateFrame {
+  uint8_t* dst;          // the box's first pixel (left, top)
+  int32_t dst_bytes;     // step from one destination pixel to the next in a row
+  int32_t dst_row_step;  // from one destination row to the next row down
+  SourceView source;
+  int32_t width, height;  // the clipped box
+  Rect clip;              // source coordinates that may be sampled
+  uint32_t u0, v0;        // 16.16 source coordinate of the box's first pixel
+  uint32_t du_dx, dv_dx;  // along a row
+  uint32_t du_dy, dv_dy;  // from one row to the next
+};
+
+using RotateBlitKernel = void (*)(const RotateFrame& frame, const BlendParams* blend,
+                                  const RgbQuad* dst_palette, const RgbQuad* src_palette);
+// The masked kernels also read the attached plane at each sample point, through `mask`
+// (a view of the same clip; its `bytes` is the attached plane's bit count / 8, 0 below 8).
+using RotateBlitMaskedKernel = void (*)(const RotateFrame& frame, const SourceView& mask,
+                                        const BlendParams* blend, const RgbQuad* dst_palette,
+                                        const RgbQuad* src_palette);
+
+// Row mode (0 to 28), column KernelCellIndex; null: an empty cell.
+extern const RotateBlitKernel (&g_rotateBlitKernels)[BLEND_KERNEL_ROWS][BLEND_KERNEL_CELLS];
+// Row mode - 7 (modes 7 to 12); the rows of modes 8 and 9 are empty.
+extern const RotateBlitMaskedKernel (&g_rotateBlitMaskedKernels)[BLEND_MASKED_ROWS]
+                                                                [BLEND_KERNEL_CELLS];
+// The 256 x 256 table that the kernels of modes 26 to 28 read; RotateBlitPlane sets it on
+// the calls whose record names one, and leaves it otherwise.
+extern const uint8_t* g_rotateBlendTable;
+
+namespace rotate {
+
+// floor(value / 65536) of a 16.16 coordinate held in a wrapped 32-bit word.
+inline int32_t FloorShr16(uint32_t value) {
+  const int32_t v = static_cast<int32_t>(value);
+  return v >= 0 ? v >> 16 : -static_cast<int32_t>((static_cast<uint32_t>(-(v + 1)) >> 16) + 1);
+}
+
+// floor(a / b) and ceil(a / b) for b > 0.
+inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+inline int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// The pixels i in [*first, *end) of a row of n whose coordinate a + i step (a signed 32-bit
+// start, no wrap along the row) lies in [low, high]; clips the range given.
+inline void ClipSpan(int64_t a, int64_t step, int64_t low, int64_t high, int64_t* first,
+                     int64_t* end) {
+  if (step == 0) {
+    if (a < low || a > high) *end = *first;
+    return;
+  }
+  int64_t i0, i1;  // i0 <= i <= i1
+  if (step > 0) {
+    i0 = CeilDiv(low - a, step);
+    i1 = FloorDiv(high - a, step);
+  } else {
+    i0 = CeilDiv(a - high, -step);
+    i1 = FloorDiv(a - low, -step);
+  }
+  if (i0 > *first) *first = i0;
+  if (i1 + 1 < *end) *end = i1 + 1;
+  if (*end < *first) *end = *first;
+}
+
+// Whether a + i step stays a signed 32-bit value for every i in [0, n): then the wrapped
+// walk equals the plain one along the whole row.
+inline bool NoWrap(int64_t a, int64_t step, int64_t n) {
+  const int64_t last = a + (n - 1) * step;
+  return last >= INT32_MIN && last <= INT32_MAX;
+}
+
+// The nearest sample: the source pixel itself.
+struct NearestSample {
+  template <class C>
+  static void Draw(uint8_t* d, const SourceView& s, int32_t x, int32_t y, const BlitContext& c) {
+    C::Apply(d, s.first + static_cast<ptrdiff_t>(y - s.top) * s.row_step +
+                    static_cast<ptrdiff_t>(x - s.left) * s.bytes,
+             c);
+  }
+};
+
+// The rows of a kernel: one static OpenMP loop over the box's rows with MultiThreading as
+// its if-clause (small boxes stay on the calling thread: kParallelMinPixels). Each row's
+// pixels that pass the clip test are found from the walk's two lines, not pixel by pixel,
+// wherever the row's coordinates do not wrap; where they do, every pixel is tested.
+template <class C, class Sampler = NearestSample>
+void RotateRows(const RotateFrame& f, const BlitContext& context) {
+  if (f.width <= 0 || f.height <= 0) return;
+  [[maybe_unused]] const bool team =
+      g_multiThreading && int64_t{f.width} * f.height >= kParallelMinPixels;
+  const int64_t u_low = int64_t{f.clip.left} * 65536, u_high = int64_t{f.clip.right} * 65536 - 1;
+  const int64_t v_low = int64_t{f.clip.top} * 65536, v_high = int64_t{f.clip.bottom} * 65536 - 1;
+  const int64_t du = static_cast<int32_t>(f.du_dx), dv = static_cast<int32_t>(f.dv_dx);
+#pragma omp parallel for schedule(static) if (team)
+  for (int32_t r = 0; r < f.height; ++r) {
+    const BlitContext c = context;  // a local copy: no pixel store can alias it
+    uint8_t* row = f.dst + static_cast<ptrdiff_t>(r) * f.dst_row_step;
+    uint32_t u = f.u0 + static_cast<uint32_t>(r) * f.du_dy;
+    uint32_t v = f.v0 + static_cast<uint32_t>(r) * f.dv_dy;
+    const int64_t ua = static_cast<int32_t>(u), va = static_cast<int32_t>(v);
+    if (NoWrap(ua, du, f.width) && NoWrap(va, dv, f.width)) {
+      int64_t first = 0, end = f.width;
+      ClipSpan(ua, du, u_low, u_high, &first, &end);
+      ClipSpan(va, dv, v_low, v_high, &first, &end);
+      u += static_cast<uint32_t>(first) * f.du_dx;
+      v += static_cast<uint32_t>(first) * f.dv_dx;
+      uint8_t* d = row + static_cast<ptrdiff_t>(first) * f.dst_bytes;
+      for (int64_t i = first; i < end; ++i, u += f.du_dx, v += f.dv_dx, d += f.dst_bytes)
+        Sampler::template Draw<C>(d, f.source, FloorShr16(u), FloorShr16(v), c);
+      continue;
+    }
+    uint8_t* d = row;
+    for (int32_t i = 0; i < f.width; ++i, u += f.du_dx, v += f.dv_dx, d += f.dst_bytes) {
+      const int32_t x = FloorShr16(u), y = FloorShr16(v);
+      if (x >= f.clip.left && x < f.clip.right && y >= f.clip.top && y < f.clip.bottom)
+        Sampler::template Draw<C>(d, f.source, x, y, c);
+    }
+  }
+}
+
+// A kernel of the plain table: the cell's per-call values, then the rows.
+template <class C, class Sampler = NearestSample>
+void RotateKernel(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
+                  const RgbQuad* src_palette) {
+  BlitContext c = C::Prepare(*blend, dst_palette, src_palette);
+  c.table = g_rotateBlendTable;
+  RotateRows<C, Sampler>(f, c);
+}
+
+}  // namespace rotate
+
+// The kernel of one cell-list line (rotate_cells.h) as a class, so that each group of
+// modes instantiates its kernels in a source of its own (`template struct`) and the table
+// only names them (`extern template struct`). The 8-bit to 8-bit cells that follow
+// color_mapping pick their formats once per call.
+template <class Rule, class Src, class Dst, uint32_t Flags>
+struct RotateKernelOf {
+  static void Run(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
+                  const RgbQuad* src_palette) {
+    rotate::RotateKernel<Cell<Rule, Src, Dst, Flags>>(f, blend, dst_palette, src_palette);
+  }
+};
+template <class Rule, uint32_t Flags>
+struct RotateKernelOf<Rule, IndexPair, IndexPair, Flags> {
+  static void Run(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
+                  const RgbQuad* src_palette) {
+    if (g_colorMapping)
+      rotate::RotateKernel<Cell<Rule, IndexColor8, IndexColor8, Flags>>(f, blend, dst_palette,
+                                                                        src_palette);
+    else
+      rotate::RotateKernel<Cell<Rule, IndexNumber8, IndexNumber8, Flags>>(f, blend, dst_palette,
+                                                                          src_palette);
+  }
+};

@@ -1,0 +1,197 @@
+// Every kernel cell of the rotating blit against the plain reference: every mode (also
+// those the normaliser refuses or whose rows are empty) in every cell, with color_mapping 0
+// and 1 and the four mirror cases, over random odd-sized planes, angles (mostly multiples
+// of 512, their neighbours and the same turned by 2048), scales, clips, source rectangles
+// reaching out of the plane and smaller attached planes. Each case is one seed; a failure
+// names the seed, the mode, the cell, the angle and the first differing pixel, and
+// BLIT_SEED=n replays one seed. The same bytes must come out with MultiThreading on and off.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "graphics/blend/blit_scratch.h"
+#include "graphics/rotate/rotate_blit.h"
+#include "graphics/rotate/rotate_kernels.h"
+#include "tests/graphics/blend/blit_test_support.h"
+#include "tests/graphics/blend/crc32.h"
+#include "tests/graphics/rotate/rotate_reference.h"
+
+namespace {
+
+struct BlitCase {
+  uint32_t seed;
+  uint32_t mode;
+  int sb, db;
+  bool color_mapping;
+  int mirror;         // bit 0: horizontal, bit 1: vertical
+  int32_t size = 13;  // planes up to size x size pixels
+};
+
+// A key that some pixels of p match: a colour value made from one of its pixels.
+uint32_t KeyFrom(TestRng& rng, const Plane* p) {
+  const int bytes = GetPlaneBitCount(p) / 8;
+  const uint8_t* px = GetPlanePixelAddress(p, rng.Range(0, GetPlaneWidth(p) - 1),
+                                           rng.Range(0, GetPlaneHeight(p) - 1));
+  switch (bytes) {
+    case 1: return COLOR_INDEX_FLAG | px[0];
+    case 2: return g_rgb555ToRgb[(px[0] | px[1] << 8) & 0x7fff];
+    default: return static_cast<uint32_t>(px[0]) | px[1] << 8 | px[2] << 16;
+  }
+}
+
+// Mostly a multiple of 512 or a neighbour of one, sometimes turned by 2048 either way.
+int32_t RandomAngle(TestRng& rng) {
+  int32_t a = rng.OneIn(4) ? rng.Range(-4096, 4096) : 512 * rng.Range(0, 3) + rng.Range(-2, 2);
+  if (rng.OneIn(4)) a += rng.OneIn(2) ? 2048 : -2048;
+  return a;
+}
+
+// An axis of a rectangle whose centre lies inside the plane (at times up to two pixels
+// outside), reversed when asked.
+void RandomSpan(TestRng& rng, int32_t size, int32_t extent, bool reversed, int32_t* a,
+                int32_t* b) {
+  const int32_t centre = rng.OneIn(4) ? rng.Range(-2, size + 1) : rng.Range(0, size - 1);
+  const int32_t start = centre - extent / 2;
+  *a = reversed ? start + extent : start;
+  *b = reversed ? start : start + extent;
+}
+
+// Cases that changed a destination pixel, so that a test can tell that its cases draw.
+int g_casesDrawn = 0;
+
+void RunCase(const BlitCase& c) {
+  TestRng rng(c.seed);
+  const int32_t angle = RandomAngle(rng);
+  SCOPED_TRACE("seed " + std::to_string(c.seed) + ", " + BlendModeName(c.mode) + " (" +
+               std::to_string(c.mode) + "), cell " + std::to_string(c.sb) + ">" +
+               std::to_string(c.db) + ", color_mapping " + std::to_string(c.color_mapping) +
+               ", mirror " + std::to_string(c.mirror) + ", angle " + std::to_string(angle));
+  g_colorMapping = c.color_mapping;
+  const int32_t low = c.size > 13 ? c.size / 2 : 1;
+  const int32_t sw = rng.Range(low, c.size), sh = rng.Range(low, c.size);
+  const int32_t dw = rng.Range(low, c.size), dh = rng.Range(low, c.size);
+  Plane* src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  Plane* dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  Plane* attached =
+      rng.OneIn(4) ? MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1) : nullptr;
+  ASSERT_TRUE(src && dst);
+  if (rng.OneIn(c.size > 13 ? 8 : 3)) {
+    const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2),
+                       rng.Range(0, dh + 2)};
+    SetPlaneClip(dst, &clip);
+  }
+  BlendParams b = {static_cast<uint8_t>(c.mode), rng.BiasedByte(), rng.BiasedByte(),
+                   rng.BiasedByte(), 0, 0};
+  b.key = rng.OneIn(2) ? KeyFrom(rng, c.mode == BLEND_DEST_KEY ? dst : src)
+                       : rng.Next() & 0x01ffffff;
+  b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
+  const int32_t s_w = rng.Range(low, sw + 2), s_h = rng.Range(low, sh + 2);
+  const int32_t d_w = rng.OneIn(3) ? s_w : rng.Range(low, 2 * dw + 3);
+  const int32_t d_h = rng.OneIn(3) ? s_h : rng.Range(low, 2 * dh + 3);
+  const bool flip_dst_x = rng.OneIn(2), flip_dst_y = rng.OneIn(2);
+  Rect sr, dr;
+  RandomSpan(rng, sw, s_w, (c.mirror & 1) && !flip_dst_x, &sr.left, &sr.right);
+  RandomSpan(rng, sh, s_h, (c.mirror & 2) && !flip_dst_y, &sr.top, &sr.bottom);
+  RandomSpan(rng, dw, d_w, (c.mirror & 1) && flip_dst_x, &dr.left, &dr.right);
+  RandomSpan(rng, dh, d_h, (c.mirror & 2) && flip_dst_y, &dr.top, &dr.bottom);
+  const BlendParams caller = b;
+
+  Plane* expected = ClonePlane(dst);
+  Plane* threaded = ClonePlane(dst);
+  Plane* before = ClonePlane(dst);
+  const uint8_t* marker = reinterpret_cast<const uint8_t*>(&caller);
+  g_rotateBlendTable = marker;
+  const uint8_t* expected_table = marker;
+  g_multiThreading = 0;
+  const int result = RotateBlitPlane(dst, &dr, src, &sr, attached, &b, angle);
+  const int reference =
+      ReferenceRotateBlit(expected, &dr, src, &sr, attached, &b, angle, &expected_table);
+  EXPECT_EQ(result, reference);
+  EXPECT_EQ(g_rotateBlendTable, expected_table);
+  EXPECT_EQ(std::memcmp(&b, &caller, sizeof b), 0) << "the caller's record changed";
+  EXPECT_EQ(DiffPlanes(dst, expected), "")
+      << "crc " << std::hex << Crc32(dst->bits, static_cast<size_t>(dst->stride) * dh) << " / "
+      << Crc32(expected->bits, static_cast<size_t>(dst->stride) * dh);
+  if (result == 0) EXPECT_EQ(DiffPlanes(dst, before), "") << "a refused call drew";
+  g_casesDrawn += DiffPlanes(dst, before) != "";
+  g_multiThreading = 1;
+  EXPECT_EQ(RotateBlitPlane(threaded, &dr, src, &sr, attached, &b, angle), result);
+  EXPECT_EQ(DiffPlanes(threaded, dst), "") << "MultiThreading changed the result";
+  for (Plane* p : {src, dst, attached, expected, threaded, before}) DeletePlane(p);
+}
+
+class RotateKernels : public testing::Test {
+ protected:
+  void SetUp() override { PrepareBlitTables(24); }
+  void TearDown() override {
+    g_colorMapping = 0;
+    g_multiThreading = 0;
+  }
+};
+
+TEST_F(RotateKernels, EveryModeAndCellMatchesTheReference) {
+  const char* replay = std::getenv("BLIT_SEED");
+  uint32_t seed = 1;
+  for (uint32_t mode = 0; mode <= 38; ++mode)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db)
+        for (int cm = 0; cm <= 1; ++cm)
+          for (int mirror = 0; mirror < 4; ++mirror, ++seed) {
+            if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
+            RunCase({seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror});
+            if (HasFailure()) return;
+          }
+  if (!replay) EXPECT_GT(g_casesDrawn, 1000) << "too few cases draw anything";
+}
+
+const uint32_t kDrawn[] = {0, 1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+constexpr uint32_t kDrawnCount = sizeof kDrawn / sizeof kDrawn[0];
+
+// More seeds over the modes this code draws, each case chosen by its seed.
+TEST_F(RotateKernels, RandomCasesMatchTheReference) {
+  const char* replay = std::getenv("BLIT_SEED");
+  for (uint32_t seed = 100000; seed < 104000; ++seed) {
+    if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
+    TestRng pick(seed);
+    const BlitCase c = {seed, kDrawn[pick.Next() % kDrawnCount], pick.Range(1, 4),
+                        pick.Range(1, 4), pick.OneIn(2), pick.Range(0, 3)};
+    RunCase(c);
+    if (HasFailure()) return;
+  }
+}
+
+// Boxes large enough for the OpenMP team to fork (with MultiThreading on).
+TEST_F(RotateKernels, LargeBoxesMatchTheReference) {
+  for (uint32_t seed = 200000; seed < 200040; ++seed) {
+    TestRng pick(seed);
+    const BlitCase c = {seed, kDrawn[pick.Next() % kDrawnCount], pick.Range(1, 4),
+                        pick.Range(1, 4), pick.OneIn(2), pick.Range(0, 3), 150};
+    RunCase(c);
+    if (HasFailure()) return;
+  }
+}
+
+// A plane turned into itself with the team on draws what the blit from a copy draws, and
+// so does one whose attached plane is the destination.
+TEST_F(RotateKernels, APlaneTurnedIntoItselfReadsItAsItWas) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TestRng rng(seed);
+    const int bytes = rng.Range(1, 4);
+    Plane* plane = MakeTestPlane(rng, 160, 120, bytes);
+    Plane* copy = ClonePlane(plane);
+    Plane* expected = ClonePlane(plane);
+    const Rect sr = {rng.Range(0, 40), rng.Range(0, 40), rng.Range(80, 160), rng.Range(60, 120)};
+    const Rect dr = {rng.Range(0, 40), rng.Range(0, 30), rng.Range(90, 160), rng.Range(70, 120)};
+    const int32_t angle = rng.Range(0, 2047);
+    const BlendParams b = {static_cast<uint8_t>(seed % 2 ? BLEND_COPY : BLEND_ADD), 0, 200, 0, 0, 0};
+    g_multiThreading = 1;
+    ASSERT_EQ(RotateBlitPlane(expected, &dr, copy, &sr, nullptr, &b, angle), 1);
+    ASSERT_EQ(RotateBlitPlane(plane, &dr, plane, &sr, nullptr, &b, angle), 1);
+    EXPECT_EQ(DiffPlanes(plane, expected), "");
+    for (Plane* p : {plane, copy, expected}) DeletePlane(p);
+  }
+}
+
+}  // namespace
