@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "graphics/blend/blend_mode.h"
 #include "graphics/blend/blit_kernel.h"
@@ -63,14 +64,21 @@ extern const uint8_t* g_rotateBlendTable;
 
 namespace rotate {
 
-// floor(value / 65536) of a 16.16 coordinate held in a wrapped 32-bit word.
+// floor(v / 65536) of the signed 16.16 coordinate v held in a wrapped 32-bit word: v + 2^31
+// shifted as an unsigned word, less 2^15 (no shift of a negative value).
 inline int32_t FloorShr16(uint32_t value) {
-  const int32_t v = static_cast<int32_t>(value);
-  return v >= 0 ? v >> 16 : -static_cast<int32_t>((static_cast<uint32_t>(-(v + 1)) >> 16) + 1);
+  return static_cast<int32_t>((value ^ 0x80000000u) >> 16) - 32768;
 }
 
-// floor(a / b) and ceil(a / b) for b > 0.
-inline int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// floor(a / b) and ceil(a / b) for b > 0; in 32 bits where both fit (the common case, and a
+// 64-bit division is a library call on this target).
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+  if (a >= INT32_MIN + 1 && a <= INT32_MAX && b <= INT32_MAX) {
+    const int32_t a32 = static_cast<int32_t>(a), b32 = static_cast<int32_t>(b);
+    return a32 >= 0 ? a32 / b32 : -((-a32 - 1) / b32) - 1;
+  }
+  return a >= 0 ? a / b : -((-a - 1) / b) - 1;
+}
 inline int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 // The pixels i in [*first, *end) of a row of n whose coordinate a + i step (a signed 32-bit
@@ -123,6 +131,8 @@ void RotateRows(const RotateFrame& f, const BlitContext& context) {
   const int64_t u_low = int64_t{f.clip.left} * 65536, u_high = int64_t{f.clip.right} * 65536 - 1;
   const int64_t v_low = int64_t{f.clip.top} * 65536, v_high = int64_t{f.clip.bottom} * 65536 - 1;
   const int64_t du = static_cast<int32_t>(f.du_dx), dv = static_cast<int32_t>(f.dv_dx);
+  [[maybe_unused]] const bool runs = du == 65536 && dv == 0 && f.dst_bytes == C::kDstBytes &&
+                                     f.source.bytes == C::kSrcBytes;
 #pragma omp parallel for schedule(static) if (team)
   for (int32_t r = 0; r < f.height; ++r) {
     const BlitContext c = context;  // a local copy: no pixel store can alias it
@@ -137,6 +147,18 @@ void RotateRows(const RotateFrame& f, const BlitContext& context) {
       u += static_cast<uint32_t>(first) * f.du_dx;
       v += static_cast<uint32_t>(first) * f.dv_dx;
       uint8_t* d = row + static_cast<ptrdiff_t>(first) * f.dst_bytes;
+      if constexpr (C::kRuns && std::is_same_v<Sampler, NearestSample>) {
+        // A row that reads its source row's pixels in order (unit step along x, none
+        // along y) at the cell's own widths: the cell's run form.
+        if (runs && end > first) {
+          const SourceView& s = f.source;
+          C::ApplyRun(d,
+                      s.first + static_cast<ptrdiff_t>(FloorShr16(v) - s.top) * s.row_step +
+                          static_cast<ptrdiff_t>(FloorShr16(u) - s.left) * s.bytes,
+                      static_cast<int32_t>(end - first), c);
+          continue;
+        }
+      }
       for (int64_t i = first; i < end; ++i, u += f.du_dx, v += f.dv_dx, d += f.dst_bytes)
         Sampler::template Draw<C>(d, f.source, FloorShr16(u), FloorShr16(v), c);
       continue;

@@ -1,0 +1,207 @@
+// The rotating blit beside pixman's affine transforms in one process: natively (built and
+// run by bench/rotate_bench.sh, i686, with pixman and OpenMP) every figure; under Wine
+// (build/bench/rotate_bench.exe, no pixman) the team figures only. Rates are destination
+// megapixels per second over the whole destination, each with its ratio to the reference.
+#ifdef GAME_NATIVE_BUILD
+#include <pixman.h>
+#endif
+#include <omp.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "graphics/blend/tables.h"
+#include "graphics/planes/color.h"
+#include "graphics/planes/plane.h"
+#include "graphics/rotate/rotate_blit.h"
+#include "host/settings.h"
+#include "script/vm/thread_slots.h"
+
+#ifdef GAME_NATIVE_BUILD
+// What the blit and the plane core read from the runtime.
+int32_t g_screenWidth, g_screenHeight, g_screenDepth;
+int32_t g_multiThreading;
+int CurrentScriptSlot() { return 0; }
+int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
+#endif
+
+namespace {
+
+template <typename F>
+double BestSeconds(F&& f, int repeats = 7) {
+  double best = 1e300;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
+    if (s.count() < best) best = s.count();
+  }
+  return best;
+}
+
+void Report(const char* subject, double rate, const char* reference, double ref_rate,
+            const char* unit) {
+  std::printf("%-46s %9.1f %-7s | %-34s %9.1f %-7s | ratio %.3f\n", subject, rate, unit,
+              reference, ref_rate, unit, ref_rate > 0 ? rate / ref_rate : 0.0);
+  std::fflush(stdout);
+}
+
+Plane* FilledPlane(int32_t w, int32_t h, int32_t bits) {
+  Plane* p = CreateDibPlane(w, h, bits);
+  if (!p) return nullptr;
+  const size_t n = static_cast<size_t>(p->stride) * h;
+  uint32_t x = 12345;
+  for (size_t i = 0; i < n; ++i) p->bits[i] = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  return p;
+}
+
+double Megapixels(int32_t w, int32_t h, int times = 1) { return 1e-6 * w * h * times; }
+
+// The turned source of the figures: 512 x 512, 171 steps (30 degrees), scaled 1.5, centred
+// in 1024 x 768.
+constexpr int32_t kAngle = 171;
+const Rect kTurnedRect = {512 - 384, 384 - 384, 512 + 384, 384 + 384};
+
+#ifdef GAME_NATIVE_BUILD
+pixman_image_t* ImageOf(const Plane* p) {
+  return pixman_image_create_bits(PIXMAN_a8r8g8b8, GetPlaneWidth(p), GetPlaneHeight(p),
+                                  reinterpret_cast<uint32_t*>(p->bits), p->stride);
+}
+
+// pixman's source for the same picture: destination to source, the inverse rotation and
+// scale about the two centres, nearest sampling.
+pixman_image_t* TurnedSource(const Plane* src) {
+  pixman_image_t* s = ImageOf(src);
+  const double a = kAngle * 2 * M_PI / 2048, k = 1 / 1.5;
+  pixman_transform_t t;
+  pixman_transform_init_identity(&t);
+  pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(-512), pixman_double_to_fixed(-384));
+  pixman_transform_scale(&t, nullptr, pixman_double_to_fixed(k), pixman_double_to_fixed(k));
+  pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(a)),
+                          pixman_double_to_fixed(std::sin(a)));
+  pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(256), pixman_double_to_fixed(256));
+  pixman_image_set_transform(s, &t);
+  pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  return s;
+}
+
+// BLEND_COPY 32>32 (and BLEND_SCREEN) turned and scaled, beside pixman SRC (SCREEN).
+void Turned(const char* subject, const BlendParams* blend, pixman_op_t op, const char* reference) {
+  Plane* src = FilledPlane(512, 512, 32);
+  Plane* dst = FilledPlane(1024, 768, 32);
+  const int rounds = 10;
+  const double ours = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) RotateBlitPlane(dst, &kTurnedRect, src, nullptr, nullptr, blend, kAngle);
+  });
+  pixman_image_t* s = TurnedSource(src);
+  pixman_image_t* d = ImageOf(dst);
+  const double theirs = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, 1024, 768);
+  });
+  Report(subject, Megapixels(1024, 768, rounds) / ours, reference,
+         Megapixels(1024, 768, rounds) / theirs, "Mpx/s");
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  DeletePlane(src);
+  DeletePlane(dst);
+}
+
+// The turned copy on 1, 2, 4 and 8 threads beside pixman on one.
+void TurnedOnTheTeam() {
+  Plane* src = FilledPlane(512, 512, 32);
+  Plane* dst = FilledPlane(1024, 768, 32);
+  pixman_image_t* s = TurnedSource(src);
+  pixman_image_t* d = ImageOf(dst);
+  const int rounds = 10;
+  const double theirs = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, 1024, 768);
+  });
+  const double mpx = Megapixels(1024, 768, rounds);
+  double one = 0;
+  const int team = omp_get_max_threads();
+  g_multiThreading = 1;
+  for (int threads : {1, 2, 4, 8}) {
+    omp_set_num_threads(threads);
+    const double ours = BestSeconds([&] {
+      for (int k = 0; k < rounds; ++k) RotateBlitPlane(dst, &kTurnedRect, src, nullptr, nullptr, nullptr, kAngle);
+    });
+    if (threads == 1) one = ours;
+    char subject[96];
+    std::snprintf(subject, sizeof subject, "turned copy, %d threads (efficiency %.2f)", threads,
+                  one / ours / threads);
+    Report(subject, mpx / ours, "pixman SRC NEAREST, one thread", mpx / theirs, "Mpx/s");
+  }
+  g_multiThreading = 0;
+  omp_set_num_threads(team);
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  DeletePlane(src);
+  DeletePlane(dst);
+}
+
+// BLEND_COPY at angle 0, 1280 x 720 onto the same size, beside memcpy of the bytes.
+void Unturned() {
+  Plane* src = FilledPlane(1280, 720, 32);
+  Plane* dst = FilledPlane(1280, 720, 32);
+  const int rounds = 10;
+  const double ours = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) RotateBlitPlane(dst, nullptr, src, nullptr, nullptr, nullptr, 0);
+  });
+  const double copy = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) std::memcpy(dst->bits, src->bits, static_cast<size_t>(src->stride) * 720);
+  });
+  Report("BLEND_COPY 32>32 at angle 0, 1280x720", Megapixels(1280, 720, rounds) / ours,
+         "memcpy of the bytes", Megapixels(1280, 720, rounds) / copy, "Mpx/s");
+  DeletePlane(src);
+  DeletePlane(dst);
+}
+#endif
+
+// 1000 rotated 64 x 64 calls (sprites of a frame), MultiThreading 1 beside 0.
+void Sprites() {
+  Plane* dst = FilledPlane(1024, 768, 32);
+  Plane* sprite = FilledPlane(64, 64, 32);
+  auto frame = [&] {
+    for (int k = 0; k < 1000; ++k) {
+      const Rect d = {(k * 37) % 960, (k * 53) % 704, 0, 0};
+      const Rect r = {d.left, d.top, d.left + 64, d.top + 64};
+      RotateBlitPlane(dst, &r, sprite, nullptr, nullptr, nullptr, 100 + k);
+    }
+  };
+  g_multiThreading = 1;
+  const double team = BestSeconds(frame);
+  g_multiThreading = 0;
+  const double one = BestSeconds(frame);
+  char subject[96];
+  std::snprintf(subject, sizeof subject, "1000 turned 64x64 calls, MultiThreading 1 (%d)",
+                omp_get_max_threads());
+  Report(subject, 1000 / team / 1000, "MultiThreading 0", 1000 / one / 1000, "calls/ms");
+  std::printf("%-46s %9.3f ms for 200 calls, MultiThreading 1; %.3f ms with 0\n", "",
+              team / 5 * 1000, one / 5 * 1000);
+  DeletePlane(dst);
+  DeletePlane(sprite);
+}
+
+}  // namespace
+
+int main() {
+  if (InitTables() != 1 || !BuildColorDistanceTables()) return 1;
+  g_multiThreading = 0;
+#ifdef GAME_NATIVE_BUILD
+  Turned("BLEND_COPY 32>32 turned 30 deg, scaled 1.5", nullptr, PIXMAN_OP_SRC,
+         "pixman SRC 8888 NEAREST affine");
+  TurnedOnTheTeam();
+  Unturned();
+  const BlendParams screen = {BLEND_SCREEN, 0, 255, 0, 0, 0};
+  Turned("BLEND_SCREEN 32>32 turned 30 deg, scaled 1.5", &screen, PIXMAN_OP_SCREEN,
+         "pixman SCREEN 8888 NEAREST affine");
+#endif
+  Sprites();
+  return 0;
+}
