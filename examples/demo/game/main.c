@@ -102,6 +102,7 @@ int main()
 	saved = gsave("demo.png", 1, 0);
 	loaded = gload(2, "demo.png");
 	log_out("画像 demo.png を保存: %d、読み込み: %d (%d x %d)", saved, loaded, 64, 32);
+	log_out("画像を 45 度回して描画: %d", gblit(0, 0, 2, 0, 0, 256));
 	p3d_init(0, 400.0, 1.0, 100.0);
 	pyramid = 0;
 	if (write_pyramid("pyramid.bin")) pyramid = p3d_load("pyramid.bin");
