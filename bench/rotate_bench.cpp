@@ -163,6 +163,25 @@ void Unturned() {
 }
 #endif
 
+// The turned copy on the team beside one thread (the Wine build has no pixman).
+void TurnedTeam() {
+  Plane* src = FilledPlane(512, 512, 32);
+  Plane* dst = FilledPlane(1024, 768, 32);
+  auto turned = [&] {
+    for (int k = 0; k < 10; ++k) RotateBlitPlane(dst, &kTurnedRect, src, nullptr, nullptr, nullptr, kAngle);
+  };
+  g_multiThreading = 1;
+  const double team = BestSeconds(turned);
+  g_multiThreading = 0;
+  const double one = BestSeconds(turned);
+  char subject[96];
+  std::snprintf(subject, sizeof subject, "turned copy 1024x768, %d threads", omp_get_max_threads());
+  Report(subject, Megapixels(1024, 768, 10) / team, "one thread", Megapixels(1024, 768, 10) / one,
+         "Mpx/s");
+  DeletePlane(src);
+  DeletePlane(dst);
+}
+
 // 1000 rotated 64 x 64 calls (sprites of a frame), MultiThreading 1 beside 0.
 void Sprites() {
   Plane* dst = FilledPlane(1024, 768, 32);
@@ -184,6 +203,16 @@ void Sprites() {
   Report(subject, 1000 / team / 1000, "MultiThreading 0", 1000 / one / 1000, "calls/ms");
   std::printf("%-46s %9.3f ms for 200 calls, MultiThreading 1; %.3f ms with 0\n", "",
               team / 5 * 1000, one / 5 * 1000);
+  // The cost of a call itself: 4 x 4 sprites on one thread.
+  Plane* tiny = FilledPlane(4, 4, 32);
+  const double calls = BestSeconds([&] {
+    for (int k = 0; k < 1000; ++k) {
+      const Rect r = {(k * 37) % 960, (k * 53) % 704, (k * 37) % 960 + 4, (k * 53) % 704 + 4};
+      RotateBlitPlane(dst, &r, tiny, nullptr, nullptr, nullptr, 100 + k);
+    }
+  });
+  std::printf("%-46s %9.3f us per call\n", "1000 turned 4x4 calls, MultiThreading 0", calls * 1000);
+  DeletePlane(tiny);
   DeletePlane(dst);
   DeletePlane(sprite);
 }
@@ -201,6 +230,8 @@ int main() {
   const BlendParams screen = {BLEND_SCREEN, 0, 255, 0, 0, 0};
   Turned("BLEND_SCREEN 32>32 turned 30 deg, scaled 1.5", &screen, PIXMAN_OP_SCREEN,
          "pixman SCREEN 8888 NEAREST affine");
+#else
+  TurnedTeam();
 #endif
   Sprites();
   return 0;

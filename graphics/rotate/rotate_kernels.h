@@ -64,6 +64,12 @@ extern const uint8_t* g_rotateBlendTable;
 
 namespace rotate {
 
+// Boxes of fewer pixels stay on the calling thread even with MultiThreading on: the fork
+// costs more than it saves there. Measured with bench/rotate_bench.sh on the shared
+// machine: a frame of turned 64 x 64 sprites (about 8100 pixels per box) ran at 0.04x on
+// four threads under Wine and 0.6x to 1.4x natively, while boxes of 1024 x 768 gain.
+constexpr int64_t kRotateParallelMinPixels = 16384;
+
 // floor(v / 65536) of the signed 16.16 coordinate v held in a wrapped 32-bit word: v + 2^31
 // shifted as an unsigned word, less 2^15 (no shift of a negative value).
 inline int32_t FloorShr16(uint32_t value) {
@@ -119,22 +125,38 @@ struct NearestSample {
   }
 };
 
-// The rows of a kernel: one static OpenMP loop over the box's rows with MultiThreading as
-// its if-clause (small boxes stay on the calling thread: kParallelMinPixels). Each row's
-// pixels that pass the clip test are found from the walk's two lines, not pixel by pixel,
-// wherever the row's coordinates do not wrap; where they do, every pixel is tested.
-template <class C, class Sampler = NearestSample>
-void RotateRows(const RotateFrame& f, const BlitContext& context) {
-  if (f.width <= 0 || f.height <= 0) return;
-  [[maybe_unused]] const bool team =
-      g_multiThreading && int64_t{f.width} * f.height >= kParallelMinPixels;
-  const int64_t u_low = int64_t{f.clip.left} * 65536, u_high = int64_t{f.clip.right} * 65536 - 1;
-  const int64_t v_low = int64_t{f.clip.top} * 65536, v_high = int64_t{f.clip.bottom} * 65536 - 1;
-  const int64_t du = static_cast<int32_t>(f.du_dx), dv = static_cast<int32_t>(f.dv_dx);
-  [[maybe_unused]] const bool runs = du == 65536 && dv == 0 && f.dst_bytes == C::kDstBytes &&
-                                     f.source.bytes == C::kSrcBytes;
-#pragma omp parallel for schedule(static) if (team)
-  for (int32_t r = 0; r < f.height; ++r) {
+// One row of a kernel: the pixels of row r that pass the clip test are found from the
+// walk's two lines, not pixel by pixel, wherever the row's coordinates do not wrap; where
+// they do, every pixel is tested.
+template <class C, class Sampler>
+struct RowWalk {
+  const RotateFrame& f;
+  const BlitContext& context;
+  int64_t u_low, u_high, v_low, v_high, du, dv;
+  bool runs;  // rows read their source row in order at the cell's own widths
+  // The address of source pixel (x, y) is origin + (y + 32768) row_step + (x + 32768) bytes,
+  // in the wrapping arithmetic of addresses (the sum is the pixel's address for every
+  // (x, y) of the clip).
+  uintptr_t origin;
+
+  RowWalk(const RotateFrame& frame, const BlitContext& c)
+      : f(frame),
+        context(c),
+        u_low(int64_t{frame.clip.left} * 65536),
+        u_high(int64_t{frame.clip.right} * 65536 - 1),
+        v_low(int64_t{frame.clip.top} * 65536),
+        v_high(int64_t{frame.clip.bottom} * 65536 - 1),
+        du(static_cast<int32_t>(frame.du_dx)),
+        dv(static_cast<int32_t>(frame.dv_dx)),
+        runs(du == 65536 && dv == 0 && frame.dst_bytes == C::kDstBytes &&
+             frame.source.bytes == C::kSrcBytes),
+        origin(reinterpret_cast<uintptr_t>(frame.source.first) -
+               static_cast<uintptr_t>(frame.source.top + 32768) *
+                   static_cast<uintptr_t>(frame.source.row_step) -
+               static_cast<uintptr_t>(frame.source.left + 32768) *
+                   static_cast<uintptr_t>(frame.source.bytes)) {}
+
+  void Row(int32_t r) const {
     const BlitContext c = context;  // a local copy: no pixel store can alias it
     uint8_t* row = f.dst + static_cast<ptrdiff_t>(r) * f.dst_row_step;
     uint32_t u = f.u0 + static_cast<uint32_t>(r) * f.du_dy;
@@ -148,20 +170,31 @@ void RotateRows(const RotateFrame& f, const BlitContext& context) {
       v += static_cast<uint32_t>(first) * f.dv_dx;
       uint8_t* d = row + static_cast<ptrdiff_t>(first) * f.dst_bytes;
       if constexpr (C::kRuns && std::is_same_v<Sampler, NearestSample>) {
-        // A row that reads its source row's pixels in order (unit step along x, none
-        // along y) at the cell's own widths: the cell's run form.
+        // Unit step along x, none along y: the cell's run form.
         if (runs && end > first) {
           const SourceView& s = f.source;
           C::ApplyRun(d,
                       s.first + static_cast<ptrdiff_t>(FloorShr16(v) - s.top) * s.row_step +
                           static_cast<ptrdiff_t>(FloorShr16(u) - s.left) * s.bytes,
                       static_cast<int32_t>(end - first), c);
-          continue;
+          return;
         }
+      }
+      if constexpr (std::is_same_v<Sampler, NearestSample>) {
+        // The same addresses with the floors and the view's origin folded together: with
+        // u and v biased by 2^31, x + 32768 = u >> 16 and y + 32768 = v >> 16.
+        uint32_t ub = u ^ 0x80000000u, vb = v ^ 0x80000000u;
+        const uintptr_t step = static_cast<uintptr_t>(f.source.row_step);
+        const uintptr_t bytes = static_cast<uintptr_t>(f.source.bytes);
+        for (int64_t i = first; i < end; ++i, ub += f.du_dx, vb += f.dv_dx, d += f.dst_bytes) {
+          const uintptr_t at = origin + uintptr_t{vb >> 16} * step + uintptr_t{ub >> 16} * bytes;
+          C::Apply(d, reinterpret_cast<const uint8_t*>(at), c);
+        }
+        return;
       }
       for (int64_t i = first; i < end; ++i, u += f.du_dx, v += f.dv_dx, d += f.dst_bytes)
         Sampler::template Draw<C>(d, f.source, FloorShr16(u), FloorShr16(v), c);
-      continue;
+      return;
     }
     uint8_t* d = row;
     for (int32_t i = 0; i < f.width; ++i, u += f.du_dx, v += f.dv_dx, d += f.dst_bytes) {
@@ -170,6 +203,22 @@ void RotateRows(const RotateFrame& f, const BlitContext& context) {
         Sampler::template Draw<C>(d, f.source, x, y, c);
     }
   }
+};
+
+// The rows of a kernel: one static OpenMP loop over the box's rows when MultiThreading is
+// on and the box has kRotateParallelMinPixels or more; otherwise the calling thread runs
+// them without entering a parallel region at all (under Wine even a region of one thread
+// costs about 0.1 ms per call). The bytes are the same either way.
+template <class C, class Sampler = NearestSample>
+void RotateRows(const RotateFrame& f, const BlitContext& context) {
+  if (f.width <= 0 || f.height <= 0) return;
+  const RowWalk<C, Sampler> walk(f, context);
+  if (g_multiThreading && int64_t{f.width} * f.height >= kRotateParallelMinPixels) {
+#pragma omp parallel for schedule(static)
+    for (int32_t r = 0; r < f.height; ++r) walk.Row(r);
+    return;
+  }
+  for (int32_t r = 0; r < f.height; ++r) walk.Row(r);
 }
 
 // A kernel of the plain table: the cell's per-call values, then the rows.

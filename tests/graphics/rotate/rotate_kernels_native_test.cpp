@@ -161,29 +161,29 @@ TEST_F(RotateKernels, RandomCasesMatchTheReference) {
   }
 }
 
-// Boxes large enough for the OpenMP team to fork (with MultiThreading on).
+// Boxes large enough for the OpenMP team to fork (with MultiThreading on:
+// rotate::kRotateParallelMinPixels).
 TEST_F(RotateKernels, LargeBoxesMatchTheReference) {
   for (uint32_t seed = 200000; seed < 200040; ++seed) {
     TestRng pick(seed);
     const BlitCase c = {seed, kDrawn[pick.Next() % kDrawnCount], pick.Range(1, 4),
-                        pick.Range(1, 4), pick.OneIn(2), pick.Range(0, 3), 150};
+                        pick.Range(1, 4), pick.OneIn(2), pick.Range(0, 3), 200};
     RunCase(c);
     if (HasFailure()) return;
   }
 }
 
-// A plane turned into itself with the team on draws what the blit from a copy draws, and
-// so does one whose attached plane is the destination.
+// A plane turned into itself with the team on draws what the blit from a copy draws.
 TEST_F(RotateKernels, APlaneTurnedIntoItselfReadsItAsItWas) {
   for (uint32_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TestRng rng(seed);
     const int bytes = rng.Range(1, 4);
-    Plane* plane = MakeTestPlane(rng, 160, 120, bytes);
+    Plane* plane = MakeTestPlane(rng, 256, 192, bytes);
     Plane* copy = ClonePlane(plane);
     Plane* expected = ClonePlane(plane);
-    const Rect sr = {rng.Range(0, 40), rng.Range(0, 40), rng.Range(80, 160), rng.Range(60, 120)};
-    const Rect dr = {rng.Range(0, 40), rng.Range(0, 30), rng.Range(90, 160), rng.Range(70, 120)};
+    const Rect sr = {rng.Range(0, 60), rng.Range(0, 60), rng.Range(130, 256), rng.Range(100, 192)};
+    const Rect dr = {rng.Range(0, 30), rng.Range(0, 20), rng.Range(200, 256), rng.Range(150, 192)};
     const int32_t angle = rng.Range(0, 2047);
     const BlendParams b = {static_cast<uint8_t>(seed % 2 ? BLEND_COPY : BLEND_ADD), 0, 200, 0, 0, 0};
     g_multiThreading = 1;
