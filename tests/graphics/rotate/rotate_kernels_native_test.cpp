@@ -195,3 +195,33 @@ TEST_F(RotateKernels, APlaneTurnedIntoItselfReadsItAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk's helpers against their definitions: the floor of a wrapped 16.16 word, and the
+// span of a row found from its line against the pixel-by-pixel test.
+TEST(RotateWalk, FloorAndSpanMatchTheirDefinitions) {
+  for (int64_t v : {int64_t{INT32_MIN}, int64_t{INT32_MIN} + 1, int64_t{-65537}, int64_t{-65536},
+                    int64_t{-1}, int64_t{0}, int64_t{65535}, int64_t{65536}, int64_t{INT32_MAX}})
+    EXPECT_EQ(rotate::FloorShr16(static_cast<uint32_t>(v)),
+              v >= 0 ? v / 65536 : -((-v + 65535) / 65536))
+        << v;
+  TestRng rng(7);
+  for (int k = 0; k < 20000; ++k) {
+    const int64_t n = rng.Range(1, 300);
+    const int64_t step = rng.OneIn(8) ? 0 : static_cast<int32_t>(rng.Next()) >> rng.Range(0, 20);
+    const int64_t a = static_cast<int32_t>(rng.Next()) >> rng.Range(0, 16);
+    if (!rotate::NoWrap(a, step, n)) continue;
+    const int64_t low = (static_cast<int32_t>(rng.Next()) >> 16) * int64_t{65536};
+    const int64_t high = low + rng.Range(1, 4000) * int64_t{65536} - 1;
+    int64_t first = 0, end = n;
+    rotate::ClipSpan(a, step, low, high, &first, &end);
+    for (int64_t i = 0; i < n; ++i) {
+      const bool inside = a + i * step >= low && a + i * step <= high;
+      ASSERT_EQ(inside, i >= first && i < end)
+          << "a " << a << " step " << step << " n " << n << " low " << low << " i " << i;
+    }
+  }
+}
+
+}  // namespace
