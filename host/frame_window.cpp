@@ -309,7 +309,7 @@ LRESULT CALLBACK ViewWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(window, &ps);
-      PaintPlaneGdi(dc, GetPlane(GetViewPage()), &ps.rcPaint);
+      PaintPlaneGdi(dc, GetViewPage(), &ps.rcPaint);
       EndPaint(window, &ps);
       return 0;
     }

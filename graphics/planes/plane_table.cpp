@@ -13,6 +13,8 @@ uint32_t g_activePage;
 namespace {
 int32_t g_originX, g_originY;
 PlaneFill g_planeFill;
+PlaneLockHook g_lockPlanes;
+PlaneLockHook g_unlockPlanes;
 
 uint32_t ScriptAddress(const void* p) {
   return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
@@ -37,9 +39,17 @@ int32_t FindFreePlaneSlot() {
 
 void ReplaceSlotPlane(uint32_t n, Plane* plane) {
   if (n >= PLANE_SLOTS) return;
+  if (g_lockPlanes) g_lockPlanes();
   Plane* old = g_planes[n].plane;
   g_planes[n].plane = plane;
   if (old != plane) DeletePlane(old);
+  if (g_unlockPlanes) g_unlockPlanes();
+}
+
+bool SetPlaneLock(PlaneLockHook lock, PlaneLockHook unlock) {
+  g_lockPlanes = lock;
+  g_unlockPlanes = unlock;
+  return true;
 }
 
 int32_t TakePlaneSlot(uint32_t target) {

@@ -53,8 +53,15 @@ Plane* GetAttachedPlane(uint32_t n);
 int32_t FindFreePlaneSlot();
 
 // Deletes the plane of slot n (n below 1024), if any, and stores plane (null included)
-// in its place. Attachments and pages are left as they are.
+// in its place, under the graphics lock (SetPlaneLock). Attachments and pages are left as
+// they are.
 void ReplaceSlotPlane(uint32_t n, Plane* plane);
+// The presenters' graphics lock, which the GDI paint of the view page holds while it reads
+// the page's plane: the presenter registers it with
+// `const bool kLocksPlanes = SetPlaneLock(LockGraphics, UnlockGraphics);`. Without it
+// (the plane core alone) replacement takes no lock.
+using PlaneLockHook = void (*)();
+bool SetPlaneLock(PlaneLockHook lock, PlaneLockHook unlock);
 // The plane-number rule of every builtin that makes a plane (galloc, gload): a target
 // below 1024 is a slot, whose plane is deleted at once, even a page's; any other value is
 // the address of an i32 that receives FindFreePlaneSlot. The slot to fill, or -1 when no

@@ -115,7 +115,7 @@
   X( 77, setorg,             2, 1, REAL,    "int setorg(int x, int y);")                            \
   X( 78, vpage,              1, 1, REAL,    "int vpage(int plane);")                                \
   X( 79, apage,              1, 1, REAL,    "int apage(int plane);")                                \
-  X( 80, update,             1, 1, FAILS_0, "int update(void *rect);")                              \
+  X( 80, update,             1, 1, REAL,    "int update(void *rect);")                              \
   X( 81, font_list,          2, 1, FAILS_0, "int font_list(void *names, int max);")                 \
   X( 82, font_use,           1, 1, FAILS_0, "int font_use(int slot);")                              \
   X( 83, font_set,           2, 1, FAILS_0, "int font_set(int slot, void *desc);")                  \

@@ -56,6 +56,9 @@ TEST(StartupOrder, DevicesStartAndStopInTheirFixedOrders) {
        start({"InitDirectDraw", "InitWinmmJoysticks"}),
        stop({"ReleaseDirectDraw"})},
   };
+  // The devices really start here, without a frame window: their failures show no box.
+  const int32_t error_level = g_errorLevel;
+  g_errorLevel = 0;
   for (const Case& c : cases) {
     c.settings.Apply();
     ServiceTrace trace;
@@ -64,6 +67,7 @@ TEST(StartupOrder, DevicesStartAndStopInTheirFixedOrders) {
     ShutdownDevices();
     EXPECT_EQ(trace.Take(), c.stop);
   }
+  g_errorLevel = error_level;
   DeviceSettings{0, 1, 1, 0, 0, 0}.Apply();
 }
 
