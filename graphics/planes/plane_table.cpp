@@ -87,12 +87,16 @@ bool SetPlaneFill(PlaneFill fill) {
   return true;
 }
 
+int FillPlane(Plane* plane, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t value) {
+  return plane && g_planeFill ? g_planeFill(plane, x, y, w, h, value) : 0;
+}
+
 int ClearPlane(uint32_t n, const Rect* rect, uint32_t value) {
   Plane* plane = GetPlane(n);
-  if (!plane || !g_planeFill) return 0;
-  if (!rect) return g_planeFill(plane, 0, 0, GetPlaneWidth(plane), GetPlaneHeight(plane), value);
-  return g_planeFill(plane, rect->left, rect->top, Difference(rect->right, rect->left),
-                     Difference(rect->bottom, rect->top), value);
+  if (!plane) return 0;
+  if (!rect) return FillPlane(plane, 0, 0, GetPlaneWidth(plane), GetPlaneHeight(plane), value);
+  return FillPlane(plane, rect->left, rect->top, Difference(rect->right, rect->left),
+                   Difference(rect->bottom, rect->top), value);
 }
 
 int AttachPlane(uint32_t n, uint32_t m) {

@@ -87,6 +87,9 @@ int ClearPlane(uint32_t n, const Rect* rect, uint32_t value);
 using PlaneFill = int32_t (*)(Plane* plane, int32_t x, int32_t y, int32_t w, int32_t h,
                               uint32_t value);
 bool SetPlaneFill(PlaneFill fill);
+// Fills a rectangle of a plane through the registered fill: its result, or 0 without one
+// (text backgrounds reach FillPlaneRect this way).
+int FillPlane(Plane* plane, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t value);
 // gattach and gdetach: 1, or 0 when a number is above 1023.
 int AttachPlane(uint32_t n, uint32_t m);
 int DetachPlane(uint32_t n);

@@ -116,14 +116,14 @@
   X( 78, vpage,              1, 1, REAL,    "int vpage(int plane);")                                \
   X( 79, apage,              1, 1, REAL,    "int apage(int plane);")                                \
   X( 80, update,             1, 1, REAL,    "int update(void *rect);")                              \
-  X( 81, font_list,          2, 1, FAILS_0, "int font_list(void *names, int max);")                 \
-  X( 82, font_use,           1, 1, FAILS_0, "int font_use(int slot);")                              \
-  X( 83, font_set,           2, 1, FAILS_0, "int font_set(int slot, void *desc);")                  \
-  X( 84, font_get,           2, 1, FAILS_0, "int font_get(int slot, void *desc);")                  \
-  X( 85, font_abc,           3, 1, FAILS_0, "int font_abc(int slot, int ch, void *widths);")        \
-  X( 86, font_kern,          3, 1, FAILS_0, "int font_kern(int slot, int pair, void *kern);")       \
-  X( 87, gtext,              5, 1, FAILS_0, "int gtext(int plane, int x, int y, int color, char *text);") \
-  X( 88, gtextf,            -1, 1, FAILS_0, "int gtextf(int plane, int x, int y, int color, char *format);") \
+  X( 81, font_list,          2, 1, REAL,    "int font_list(void *names, int max);")                 \
+  X( 82, font_use,           1, 1, REAL,    "int font_use(int slot);")                              \
+  X( 83, font_set,           2, 1, REAL,    "int font_set(int slot, void *desc);")                  \
+  X( 84, font_get,           2, 1, REAL,    "int font_get(int slot, void *desc);")                  \
+  X( 85, font_abc,           3, 1, REAL,    "int font_abc(int slot, int ch, void *widths);")        \
+  X( 86, font_kern,          3, 1, REAL,    "int font_kern(int slot, int pair, void *kern);")       \
+  X( 87, gtext,              5, 1, REAL,    "int gtext(int plane, int x, int y, int color, char *text);") \
+  X( 88, gtextf,            -1, 1, REAL,    "int gtextf(int plane, int x, int y, int color, char *format);") \
   X( 89, drt_init,           0, 1, FAILS_0, "int drt_init();")                                      \
   X( 90, drt_set,            1, 1, FAILS_0, "int drt_set(void *rect);")                             \
   X( 91, drt_copy,           5, 1, FAILS_0, "int drt_copy(int dst, int x, int y, int src, void *rect);") \
