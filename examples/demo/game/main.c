@@ -1,15 +1,32 @@
-// The demo game: a counter thread beside the main script, the caption counting down, the
-// debug output (F8) collecting the lines, a chord streamed in a loop with a chime each
-// second, an image saved and loaded again, a turning pyramid rendered into the screen
-// page each second, and the end by exit.
+// The demo game: a landscape painted pixel by pixel through ginfo, saved as a PNG file and
+// loaded again as the backdrop; a turning pyramid rendered over it each second, Japanese
+// text (anti-aliased and plain) over both, shown with update; a counter thread beside the
+// main script, the caption and a line of the screen counting down, the debug output (F8)
+// collecting the lines, a chord streamed in a loop with a chime each second, and the end
+// by exit.
 #include "builtins.h"
 
 struct Vec { float x; float y; float z; };
 struct Light { float b; float g; float r; float range; char kind; };
 struct Material { int color; void *texture; char mode; };
 struct PlaneInfo { int width; int height; int bits; char *top; int step; int *palette; };
+struct FontDesc { char face[32]; int height; int escapement; int flags; int weight; };
+
+// Text colour words: an index of the palette in force (3:3:2), the background index
+// in bits 8 to 15, and whether the box is filled with it.
+#define WHITE 255
+#define YELLOW 252
+#define NAVY 2
+#define OPAQUE 0x40000000
+
+// The plane the landscape is painted into, and the plane it is shown from: the PNG file
+// loaded again, or the painted plane when the file could not be made.
+#define PAINTED 1
+#define LOADED 2
+int g_backdrop;
 
 int g_ticks;
+int g_hills[640];
 
 void count(int step)
 {
@@ -57,23 +74,76 @@ int write_pyramid(char *path)
 	return 1;
 }
 
-// The pixels of the screen page that are not black.
-int lit_pixels()
+// An evening sky, a sun and two rows of hills on the painted plane (24 bits).
+void paint()
 {
 	struct PlaneInfo info;
 	char *row;
-	int x, y, k, n, bytes, lit;
-	ginfo(0, &info);
-	bytes = info.bits / 8;
-	n = 0;
+	char *p;
+	int x, y, dx, dy, top, shade;
+
+	ginfo(PAINTED, &info);
+	for (x = 0; x < info.width; x++) {
+		dx = x - 200;
+		g_hills[x] = 330 + dx * dx / 900;
+		if (g_hills[x] > 400) g_hills[x] = 400 - (x - 400) * (x - 400) / 1500;
+	}
 	row = info.top;
 	for (y = 0; y < info.height; y++) {
+		p = row;
+		dy = y - 215;
 		for (x = 0; x < info.width; x++) {
-			lit = 0;
-			for (k = 0; k < bytes; k++) if (row[x * bytes + k] != 0) lit = 1;
-			n += lit;
+			top = g_hills[x];
+			dx = x - 480;
+			if (y >= top) {
+				shade = 40 + (y - top) / 2;
+				p[0] = 20;
+				p[1] = 160 - shade / 2;
+				p[2] = 30 + shade / 3;
+			} else if (dx * dx + dy * dy < 3600) {
+				p[0] = 60;
+				p[1] = 220;
+				p[2] = 255;
+			} else {
+				p[0] = 200 - y * 2 / 5;
+				p[1] = 60 + y / 3;
+				p[2] = 40 + y * 2 / 5;
+			}
+			p += 3;
 		}
 		row += info.step;
+	}
+}
+
+// The backdrop copied onto the screen page, row by row.
+void show_backdrop()
+{
+	struct PlaneInfo screen;
+	struct PlaneInfo back;
+	int y;
+	ginfo(0, &screen);
+	ginfo(g_backdrop, &back);
+	for (y = 0; y < screen.height; y++)
+		memcpy(screen.top + y * screen.step, back.top + y * back.step, screen.width * 3);
+}
+
+// The pixels of the screen page that the pyramid changed.
+int pyramid_pixels()
+{
+	struct PlaneInfo screen;
+	struct PlaneInfo back;
+	int y, n;
+	char *a;
+	char *b;
+	int x;
+	ginfo(0, &screen);
+	ginfo(g_backdrop, &back);
+	n = 0;
+	for (y = 0; y < screen.height; y++) {
+		a = screen.top + y * screen.step;
+		b = back.top + y * back.step;
+		for (x = 0; x < screen.width * 3; x += 3)
+			if (a[x] != b[x] || a[x + 1] != b[x + 1] || a[x + 2] != b[x + 2]) n++;
 	}
 	return n;
 }
@@ -89,20 +159,36 @@ int main()
 	struct Vec turn;
 	struct Light light;
 	struct Material m;
+	struct FontDesc font;
 
 	thd_begin(count, 1, 0, 0);
 	log_out("デモを開始しました。");
+	galloc(PAINTED, 640, 480, 24);
+	paint();
+	saved = gsave("demo.png", PAINTED, 0);
+	loaded = gload(LOADED, "demo.png");
+	log_out("画像 demo.png を保存: %d、読み込み: %d (%d x %d)", saved, loaded, 640, 480);
+	g_backdrop = PAINTED;
+	if (loaded) g_backdrop = LOADED;
+	// Slot 0: large anti-aliased bold text; slot 1: plain text.
+	font_get(0, &font);
+	strcpy(font.face, "IPAゴシック");
+	font.height = 44;
+	font.flags = 0x11;
+	font_set(0, &font);
+	font.height = 20;
+	font.flags = 0;
+	font_set(1, &font);
+
 	snd_load(0, "se.wav");
 	if (snd_loads(1, "bgm.ogg")) {
 		snd_setvol(1, 70);
 		snd_play(1, 1);
 		if (snd_gettext(1, text)) log_out("音楽: %s", text);
 	}
-	galloc(1, 64, 32, 24);
-	saved = gsave("demo.png", 1, 0);
-	loaded = gload(2, "demo.png");
-	log_out("画像 demo.png を保存: %d、読み込み: %d (%d x %d)", saved, loaded, 64, 32);
-	log_out("画像を 45 度回して描画: %d", gblit(0, 0, 2, 0, 0, 256));
+	// A small plane turned onto the page once (the loop paints the page over it).
+	galloc(3, 64, 32, 24);
+	log_out("画像を 45 度回して描画: %d", gblit(0, 0, 3, 0, 0, 256));
 	p3d_init(0, 400.0, 1.0, 100.0);
 	pyramid = 0;
 	if (write_pyramid("pyramid.bin")) pyramid = p3d_load("pyramid.bin");
@@ -120,6 +206,7 @@ int main()
 	light.b = 0.8; light.g = 0.8; light.r = 0.8; light.range = 0.0; light.kind = 0;
 	for (left = 5; left > 0; left--) {
 		snd_play(0, 0);
+		show_backdrop();
 		p3d_clear();
 		p3d_view(&eye, &angles);
 		p3d_env(0.2, 0.2, 0.2);
@@ -127,10 +214,16 @@ int main()
 		turn.y = left * 0.5;
 		p3d_setobj(pyramid, &pos, &turn);
 		p3d_render();
+		log_out("ピラミッドを描きました (%d 画素)。", pyramid_pixels());
+		font_use(0);
+		gtext(0, 40, 40, WHITE, "ゲームランタイムのデモ");
+		font_use(1);
+		gtext(0, 42, 100, YELLOW, "平面に描いた絵と文字を Direct3D で表示しています。");
+		gtextf(0, 44, 432, OPAQUE | NAVY << 8 | WHITE, " あと %d 秒で終わります ", left);
+		update(0);
 		sprintf(text, "デモ - あと %d 秒 (カウンタ %d)", left, g_ticks);
 		caption(text);
 		log_out("%s", text);
-		log_out("ピラミッドを描きました (%d 画素)。", lit_pixels());
 		sleep(1000);
 	}
 	p3d_uninit();
