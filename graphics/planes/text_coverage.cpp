@@ -80,8 +80,7 @@ template <typename Rule>
 void WriteRows(const PixelRows& plane, const Rect& dest, const ScratchRows& scratch, int32_t x,
                int32_t y, const TextInk& ink, bool reversed, bool parallel) {
   const int32_t width = dest.right - dest.left, height = dest.bottom - dest.top;
-#pragma omp parallel for schedule(static) if (parallel)
-  for (int32_t j = 0; j < height; ++j) {
+  auto write_row = [&](int32_t j) {
     const int32_t row = dest.top + j;
     const uint8_t* blocks = scratch.top + static_cast<intptr_t>(8 * (row - y)) * scratch.rowStep +
                             (dest.left - x);
@@ -93,7 +92,14 @@ void WriteRows(const PixelRows& plane, const Rect& dest, const ScratchRows& scra
       const int32_t column = reversed ? dest.right - 1 - i : dest.left + i;
       Rule::Write(pixels + static_cast<intptr_t>(column) * Rule::kBytes, a, ink);
     }
+  };
+  // Text of a few thousand pixels never enters the parallel region, which costs more.
+  if (!parallel) {
+    for (int32_t j = 0; j < height; ++j) write_row(j);
+    return;
   }
+#pragma omp parallel for schedule(static)
+  for (int32_t j = 0; j < height; ++j) write_row(j);
 }
 }  // namespace
 
