@@ -292,8 +292,12 @@ void PresentDirect3D() {
       g_deviceLost = 0;
   } else {
     if (g_screenTexture) {
-      for (; g_clearFrames > 0; --g_clearFrames)
+      // The first presents after entering full screen clear the bars around the
+      // letterbox, one present each, so that every back buffer is cleared once.
+      if (g_clearFrames > 0) {
         g_d3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        --g_clearFrames;
+      }
       DrawScreenQuad();
     } else {
       g_d3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);

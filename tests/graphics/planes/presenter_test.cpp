@@ -362,6 +362,36 @@ TEST_F(Presenters, Direct3DFullScreenFillsTheDesktopWithTheLetterbox) {
   EXPECT_EQ(g_letterboxRect.y, expected.y);
   EXPECT_EQ(g_letterboxRect.width, expected.width);
   EXPECT_EQ(g_letterboxRect.height, expected.height);
+  if (w == 1920 && h == 1080) {
+    // The test display: a 4:3 game gets bars left and right, (1920 - 1440) / 2 wide.
+    EXPECT_EQ(g_letterboxRect.x, 240);
+    EXPECT_EQ(g_letterboxRect.width, 1440);
+    EXPECT_EQ(g_letterboxRect.height, 1080);
+  }
+  // A page of one colour fills the letterbox, black around it.
+  Plane* plane = ViewPlane(24, 0);
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x) {
+      uint8_t* p = GetPlanePixelAddress(plane, x, y);
+      p[0] = 0x30, p[1] = 0x80, p[2] = 0xE0;
+    }
+  std::vector<uint32_t> large(static_cast<size_t>(w) * h);
+  BackBufferCopy copy = {large.data(), static_cast<int32_t>(large.size()), 0, 0, 0};
+  g_backBufferCopy = &copy;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(UpdateScreen(nullptr), 1);
+  g_backBufferCopy = &copy_;
+  ASSERT_EQ(copy.width, w);
+  ASSERT_EQ(copy.height, h);
+  const LetterboxRect& box = g_letterboxRect;
+  auto pixel = [&](int32_t x, int32_t y) { return large[static_cast<size_t>(y) * w + x]; };
+  EXPECT_EQ(pixel(box.x + box.width / 2, box.y + box.height / 2), 0xE08030u);
+  EXPECT_EQ(pixel(box.x + 2, box.y + 2), 0xE08030u);
+  EXPECT_EQ(pixel(box.x + box.width - 3, box.y + box.height - 3), 0xE08030u);
+  if (box.x > 0) {
+    EXPECT_EQ(pixel(box.x - 1, h / 2), 0u);
+    EXPECT_EQ(pixel(0, 0), 0u);
+    EXPECT_EQ(pixel(box.x + box.width, h / 2), 0u);
+  }
   ASSERT_EQ(SetDirect3DFullScreen(0), 1);
   Pump();
   EXPECT_EQ(g_fullScreen, 0);
