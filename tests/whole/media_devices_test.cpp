@@ -196,7 +196,11 @@ TEST(MediaDevices, KeysAndButtonsTypedIntoTheFrameWindowAreRead) {
     const std::string title = std::string("MediaDevices.Input") + c.direct_input;
     std::string script = kInputScript;
     script.replace(script.find("KEY"), 3, std::to_string(c.key_index));
-    DeviceGame game(title, std::string("[System]\r\nDirectInput=") + c.direct_input + "\r\n", script);
+    // Without Direct3D: on a loaded machine, with the frame presented through Wine's
+    // software OpenGL, the motion before the button was now and then never read.
+    DeviceGame game(title,
+                    std::string("[System]\r\nDirect3D=0\r\nDirectInput=") + c.direct_input + "\r\n",
+                    script);
     ASSERT_TRUE(game.process().Start(game.folder()));
     ASSERT_TRUE(game.WaitFor("ready"));
     const std::string window = "search --name " + title + " ";
