@@ -177,9 +177,11 @@ int32_t Builtin_gtext(uint32_t* args) {
 
 int32_t Builtin_gtextf(uint32_t* args) {
   const char* format = ArgPtr<const char>(args, 4);
+  // The values after the format, as many as the caller pushed.
+  const int32_t values = CallerArgumentWords(args) - 5;
   if (!format) return 0;
   char text[1024];
-  FormatScriptText(text, sizeof text, format, args + 5);
+  FormatScriptText(text, sizeof text, format, args + 5, values > 0 ? static_cast<size_t>(values) : 0);
   return DrawPlaneText(GetPlane(ArgWord(args, 0)), ArgInt(args, 1), ArgInt(args, 2), text,
                        g_threadFont.Current(), ArgWord(args, 3));
 }

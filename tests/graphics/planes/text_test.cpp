@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/blend/tables.h"
@@ -88,6 +89,9 @@ class Text : public testing::Test {
   static int Gtext(uint32_t plane, int32_t x, int32_t y, uint32_t colour, const char* text) {
     return Call(Builtin_gtext, plane, x, y, colour, text);
   }
+  // gtextf as a script calls it: the caller's clean-up tells how many words it pushed.
+  static int Gtextf(std::vector<uint32_t> words) { return ScriptCall(std::move(words)).Run(Builtin_gtextf); }
+  static uint32_t Word(const char* text) { return ArgumentWord(text); }
 };
 
 // Opaque plain text writes only its two colours inside its box and nothing outside.
@@ -345,15 +349,21 @@ TEST_F(Text, GtextfFormatsWithTheRuntimeFormatterAndCutsAt1023) {
   const double half = 2.5;
   uint32_t words[2];
   std::memcpy(words, &half, sizeof words);
-  ASSERT_EQ(Call(Builtin_gtextf, 1, 0, 0, 5, "%d-%s %.2f", 12, "ab", words[0], words[1]), 1);
+  ASSERT_EQ(Gtextf({1, 0, 0, 5, Word("%d-%s %.2f"), 12, Word("ab"), words[0], words[1]}), 1);
   Plane* plain = Filled(2, 200, 12, 24, 0);
   ASSERT_EQ(Gtext(2, 0, 0, 5, "12-ab 2.50"), 1);
   EXPECT_TRUE(same(formatted, plain));
+  // Only the pushed words are read: a conversion past them sees 0.
+  Plane* short_of_words = Filled(1, 200, 12, 24, 0);
+  ASSERT_EQ(Gtextf({1, 0, 0, 5, Word("%d-%d"), 12}), 1);
+  Plane* zero = Filled(2, 200, 12, 24, 0);
+  ASSERT_EQ(Gtext(2, 0, 0, 5, "12-0"), 1);
+  EXPECT_TRUE(same(short_of_words, zero));
   // 1020 spaces and six letters: the output keeps three of them.
   const std::string spaces(1020, ' ');
   const int32_t width = Box(0, (spaces + "WWWWWW").c_str()).right + 8;
   Plane* cut = Filled(1, width, 12, 24, 0);
-  ASSERT_EQ(Call(Builtin_gtextf, 1, 0, 0, 5, "%sWWWWWW", spaces.c_str()), 1);
+  ASSERT_EQ(Gtextf({1, 0, 0, 5, Word("%sWWWWWW"), Word(spaces.c_str())}), 1);
   Plane* three = Filled(2, width, 12, 24, 0);
   ASSERT_EQ(Gtext(2, 0, 0, 5, (spaces + "WWW").c_str()), 1);
   EXPECT_TRUE(same(cut, three));
