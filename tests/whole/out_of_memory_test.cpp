@@ -35,9 +35,12 @@ TEST(OutOfMemory, ClosingStillEndsTheGameAndSaves) {
   for (const int confirmation : {0, 1}) {
     SCOPED_TRACE(confirmation);
     GameFolder folder("OutOfMemory.Close" + std::to_string(confirmation));
+    // The GDI presenter: Wine's software OpenGL behind Direct3D needs memory of its own
+    // to present and to release its device, and with none left it never returns.
     folder.Write("configure.cfg",
                  "[General]\r\nError=0\r\nMultiInstance=1\r\nInheritance=0\r\nFileSystem=3\r\n"
-                 "[Option]\r\nConfirmation=" + std::to_string(confirmation) + "\r\n");
+                 "[Option]\r\nConfirmation=" + std::to_string(confirmation) + "\r\n"
+                 "[System]\r\nDirect3D=0\r\n");
     folder.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
     folder.Write("game\\main.c", kTakesAllMemory);
     folder.Write("game\\other.c", "int main()\n{\n\treturn 5;\n}\n");
