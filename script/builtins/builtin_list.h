@@ -68,7 +68,7 @@
   X( 30, gcopy,              6, 1, REAL,    "int gcopy(int dst, int x, int y, int src, void *rect, void *blend);") \
   X( 31, gblit,              6, 1, REAL,    "int gblit(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
   X( 32, gblita,             6, 1, FAILS_0, "int gblita(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
-  X( 33, gclear,             3, 1, FAILS_0, "int gclear(int plane, void *rect, int pixel);")        \
+  X( 33, gclear,             3, 1, REAL,    "int gclear(int plane, void *rect, int pixel);")        \
   X( 34, gfill,              6, 1, FAILS_0, "int gfill(int plane, int x, int y, int width, int height, int color);") \
   X( 35, gline,              6, 1, FAILS_0, "int gline(int plane, int x0, int y0, int x1, int y1, int color);") \
   X( 36, gpoly,              4, 1, FAILS_0, "int gpoly(int plane, void *points, int count, int color);") \
@@ -124,9 +124,9 @@
   X( 86, font_kern,          3, 1, REAL,    "int font_kern(int slot, int pair, void *kern);")       \
   X( 87, gtext,              5, 1, REAL,    "int gtext(int plane, int x, int y, int color, char *text);") \
   X( 88, gtextf,            -1, 1, REAL,    "int gtextf(int plane, int x, int y, int color, char *format);") \
-  X( 89, drt_init,           0, 1, FAILS_0, "int drt_init();")                                      \
-  X( 90, drt_set,            1, 1, FAILS_0, "int drt_set(void *rect);")                             \
-  X( 91, drt_copy,           5, 1, FAILS_0, "int drt_copy(int dst, int x, int y, int src, void *rect);") \
+  X( 89, drt_init,           0, 1, REAL,    "int drt_init();")                                      \
+  X( 90, drt_set,            1, 1, REAL,    "int drt_set(void *rect);")                             \
+  X( 91, drt_copy,           5, 1, REAL,    "int drt_copy(int dst, int x, int y, int src, void *rect);") \
   X( 92, midi_load,          1, 1, REAL,    "int midi_load(char *path);")                           \
   X( 93, midi_free,          0, 1, REAL,    "int midi_free();")                                     \
   X( 94, midi_play,          1, 1, REAL,    "int midi_play(int x);")                                \
