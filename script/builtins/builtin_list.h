@@ -67,7 +67,7 @@
   X( 29, gsave,              3, 1, REAL,    "int gsave(char *path, int plane, void *rect);")        \
   X( 30, gcopy,              6, 1, REAL,    "int gcopy(int dst, int x, int y, int src, void *rect, void *blend);") \
   X( 31, gblit,              6, 1, REAL,    "int gblit(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
-  X( 32, gblita,             6, 1, FAILS_0, "int gblita(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
+  X( 32, gblita,             6, 1, REAL,    "int gblita(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
   X( 33, gclear,             3, 1, REAL,    "int gclear(int plane, void *rect, int pixel);")        \
   X( 34, gfill,              6, 1, FAILS_0, "int gfill(int plane, int x, int y, int width, int height, int color);") \
   X( 35, gline,              6, 1, FAILS_0, "int gline(int plane, int x0, int y0, int x1, int y1, int color);") \
@@ -92,26 +92,26 @@
   X( 54, p3d_material,       3, 1, REAL,    "int p3d_material(void *model, int id, void *material);") \
   X( 55, p3d_setobj,         3, 1, REAL,    "int p3d_setobj(void *model, void *position, void *angles);") \
   X( 56, p3d_render,         0, 1, REAL,    "int p3d_render();")                                    \
-  X( 57, sp_flag,            1, 0, FAILS_0, "int sp_flag(int flags);")                              \
-  X( 58, sp_init,            1, 1, FAILS_0, "int sp_init(int layers);")                             \
+  X( 57, sp_flag,            1, 0, REAL,    "int sp_flag(int flags);")                              \
+  X( 58, sp_init,            1, 1, REAL,    "int sp_init(int layers);")                             \
   X( 59, sp_setbg,           1, 1, FAILS_0, "int sp_setbg(int plane);")                             \
-  X( 60, sp_getbg,           0, 0, FAILS_0, "int sp_getbg();")                                      \
+  X( 60, sp_getbg,           0, 0, REAL,    "int sp_getbg();")                                      \
   X( 61, sp_redraw,          1, 1, FAILS_0, "int sp_redraw(int layers);")                           \
-  X( 62, sp_set,             7, 0, FAILS_0, "void *sp_set(int layer, int kind, int x, int y, int plane, void *rect, void *blend);") \
-  X( 63, sp_reset,           1, 0, FAILS_0, "int sp_reset(void *sprite);")                          \
-  X( 64, sp_link,            2, 0, FAILS_0, "int sp_link(void *parent, void *child);")              \
-  X( 65, sp_unlink,          1, 0, FAILS_0, "int sp_unlink(void *sprite);")                         \
+  X( 62, sp_set,             7, 0, REAL,    "void *sp_set(int layer, int kind, int x, int y, int plane, void *rect, void *blend);") \
+  X( 63, sp_reset,           1, 0, REAL,    "int sp_reset(void *sprite);")                          \
+  X( 64, sp_link,            2, 0, REAL,    "int sp_link(void *parent, void *child);")              \
+  X( 65, sp_unlink,          1, 0, REAL,    "int sp_unlink(void *sprite);")                         \
   X( 66, sp_draw,            2, 1, FAILS_0, "int sp_draw(int layers, void *rect);")                 \
   X( 67, sp_bgorg,           2, 0, FAILS_0, "int sp_bgorg(int x, int y);")                          \
-  X( 68, sp_org,             3, 0, FAILS_0, "int sp_org(int layers, int x, int y);")                \
-  X( 69, sp_sort,            2, 1, FAILS_0, "int sp_sort(int layers, int flags);")                  \
-  X( 70, sp_rect,            2, 0, FAILS_0, "int sp_rect(void *sprite, void *rect);")               \
-  X( 71, hit_init,           1, 1, FAILS_0, "int hit_init(int groups);")                            \
-  X( 72, hit_set,            5, 1, FAILS_0, "void *hit_set(int group, int mask, void *sprite, void *rect, int value);") \
-  X( 73, hit_reset,          1, 1, FAILS_0, "int hit_reset(void *area);")                           \
-  X( 74, hit_check,          1, 1, FAILS_0, "void *hit_check(void *area);")                         \
-  X( 75, hit_rect,           2, 1, FAILS_0, "void *hit_rect(void *rect, int groups);")              \
-  X( 76, hit_point,          3, 1, FAILS_0, "void *hit_point(int x, int y, int groups);")           \
+  X( 68, sp_org,             3, 0, REAL,    "int sp_org(int layers, int x, int y);")                \
+  X( 69, sp_sort,            2, 1, REAL,    "int sp_sort(int layers, int flags);")                  \
+  X( 70, sp_rect,            2, 0, REAL,    "int sp_rect(void *sprite, void *rect);")               \
+  X( 71, hit_init,           1, 1, REAL,    "int hit_init(int groups);")                            \
+  X( 72, hit_set,            5, 1, REAL,    "void *hit_set(int group, int mask, void *sprite, void *rect, int value);") \
+  X( 73, hit_reset,          1, 1, REAL,    "int hit_reset(void *area);")                           \
+  X( 74, hit_check,          1, 1, REAL,    "void *hit_check(void *area);")                         \
+  X( 75, hit_rect,           2, 1, REAL,    "void *hit_rect(void *rect, int groups);")              \
+  X( 76, hit_point,          3, 1, REAL,    "void *hit_point(int x, int y, int groups);")           \
   X( 77, setorg,             2, 1, REAL,    "int setorg(int x, int y);")                            \
   X( 78, vpage,              1, 1, REAL,    "int vpage(int plane);")                                \
   X( 79, apage,              1, 1, REAL,    "int apage(int plane);")                                \

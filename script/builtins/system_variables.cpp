@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "graphics/planes/plane.h"
-#include "graphics/planes/sprites.h"
+#include "graphics/sprites/sprites.h"
 #include "host/cpu_info.h"
 #include "host/settings.h"
 #include "host/startup.h"

@@ -5,7 +5,7 @@
 #include "graphics/copy/effect_grid.h"
 #include "graphics/planes/fonts.h"
 #include "graphics/planes/plane_table.h"
-#include "graphics/planes/sprites.h"
+#include "graphics/sprites/sprites.h"
 #include "host/dll_table.h"
 #include "host/files/pack_table.h"
 #include "media/cd_audio.h"
