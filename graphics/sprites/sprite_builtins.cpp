@@ -33,6 +33,11 @@ int32_t Builtin_sp_flag(uint32_t* args) {
   return SetSpriteDefaultFlags(static_cast<uint16_t>(ArgWord(args, 0)));
 }
 int32_t Builtin_sp_init(uint32_t* args) { return InitSprites(ArgInt(args, 0)); }
+int32_t Builtin_sp_setbg(uint32_t* args) {
+  return static_cast<int32_t>(SetSpriteBackground(ArgWord(args, 0)));
+}
+int32_t Builtin_sp_bgorg(uint32_t* args) { return SetBackgroundOrigin(ArgInt(args, 0), ArgInt(args, 1)); }
+int32_t Builtin_sp_redraw(uint32_t* args) { return RedrawSprites(ArgWord(args, 0)); }
 int32_t Builtin_sp_getbg(uint32_t*) { return static_cast<int32_t>(g_spriteBackground); }
 int32_t Builtin_sp_set(uint32_t* args) {
   Sprite* s = SetSprite(ArgWord(args, 0), ArgWord(args, 1), ArgInt(args, 2), ArgInt(args, 3),

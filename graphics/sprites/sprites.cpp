@@ -265,6 +265,49 @@ int32_t GetSpriteRect(Sprite* s, Rect* out) {
   return 1;
 }
 
+namespace {
+
+Rect PlaneArea(uint32_t n) {
+  const Plane* p = GetPlane(n);
+  return p ? Rect{0, 0, GetPlaneWidth(p), GetPlaneHeight(p)} : Rect{0, 0, 0, 0};
+}
+
+}  // namespace
+
+uint32_t SetSpriteBackground(uint32_t plane) {
+  ClearDirtyRects();
+  const uint32_t old = g_spriteBackground;
+  g_spriteBackground = plane;
+  g_backgroundOriginX = g_backgroundOriginY = 0;
+  if (plane < PLANE_SLOTS) {
+    g_spriteUpdateRect = PlaneArea(plane);
+    AddDirtyRect(&g_spriteUpdateRect);
+  } else {
+    g_spriteUpdateRect = PlaneArea(GetActivePage());
+  }
+  return old;
+}
+
+int32_t SetBackgroundOrigin(int32_t x, int32_t y) {
+  g_backgroundOriginX = x, g_backgroundOriginY = y;
+  g_spriteUpdateRect = PlaneArea(g_spriteBackground);
+  AddDirtyRect(&g_spriteUpdateRect);
+  return 1;
+}
+
+int32_t RedrawSprites(uint32_t mask) {
+  if (g_spriteBackground < PLANE_SLOTS) {
+    const Rect page = PlaneArea(GetActivePage());
+    AddDirtyRect(&page);
+  }
+  for (int32_t n = 0; n < SPRITE_LAYERS; ++n) {
+    if (!(mask >> n & 1)) continue;
+    for (Sprite* s = SpriteLayer(n)->next; s; s = s->next)
+      if (!(s->kind == SPRITE_KIND_HIDDEN && !(s->flags & SPRITE_DRAWN))) s->flags |= SPRITE_CHANGED;
+  }
+  return 1;
+}
+
 int FreeAllSprites() {
   for (int32_t n = 0; n < SPRITE_LAYERS; ++n)
     for (Sprite* s = SpriteLayer(n)->next; s; s = s->next) ResetSprite(s);

@@ -51,6 +51,15 @@ int32_t GetSpriteRect(Sprite* sprite, Rect* out);
 // Composes the sprite's chain and writes its dest and bounds rectangles.
 void UpdateSpriteRects(Sprite* sprite);
 
+// sp_setbg: empties the dirty list, sets the background (origin 0, 0) and marks it
+// changed (a background plane's size, else the active page's); the previous number.
+uint32_t SetSpriteBackground(uint32_t plane);
+// sp_bgorg: sets the origin and marks the background's size changed. 1.
+int32_t SetBackgroundOrigin(int32_t x, int32_t y);
+// sp_redraw: with a background the whole page is restored at the next draw; every sprite
+// of the selected layers is redrawn, except hidden ones not drawn. 1.
+int32_t RedrawSprites(uint32_t mask);
+
 // sp_init: for -1 everything starts again (dirty list, hit groups, sprites, layer
 // origins); any other mask deletes the selected layers' sprites. 1.
 int InitSprites(int32_t mask);

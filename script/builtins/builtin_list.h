@@ -94,15 +94,15 @@
   X( 56, p3d_render,         0, 1, REAL,    "int p3d_render();")                                    \
   X( 57, sp_flag,            1, 0, REAL,    "int sp_flag(int flags);")                              \
   X( 58, sp_init,            1, 1, REAL,    "int sp_init(int layers);")                             \
-  X( 59, sp_setbg,           1, 1, FAILS_0, "int sp_setbg(int plane);")                             \
+  X( 59, sp_setbg,           1, 1, REAL,    "int sp_setbg(int plane);")                             \
   X( 60, sp_getbg,           0, 0, REAL,    "int sp_getbg();")                                      \
-  X( 61, sp_redraw,          1, 1, FAILS_0, "int sp_redraw(int layers);")                           \
+  X( 61, sp_redraw,          1, 1, REAL,    "int sp_redraw(int layers);")                           \
   X( 62, sp_set,             7, 0, REAL,    "void *sp_set(int layer, int kind, int x, int y, int plane, void *rect, void *blend);") \
   X( 63, sp_reset,           1, 0, REAL,    "int sp_reset(void *sprite);")                          \
   X( 64, sp_link,            2, 0, REAL,    "int sp_link(void *parent, void *child);")              \
   X( 65, sp_unlink,          1, 0, REAL,    "int sp_unlink(void *sprite);")                         \
   X( 66, sp_draw,            2, 1, FAILS_0, "int sp_draw(int layers, void *rect);")                 \
-  X( 67, sp_bgorg,           2, 0, FAILS_0, "int sp_bgorg(int x, int y);")                          \
+  X( 67, sp_bgorg,           2, 0, REAL,    "int sp_bgorg(int x, int y);")                          \
   X( 68, sp_org,             3, 0, REAL,    "int sp_org(int layers, int x, int y);")                \
   X( 69, sp_sort,            2, 1, REAL,    "int sp_sort(int layers, int flags);")                  \
   X( 70, sp_rect,            2, 0, REAL,    "int sp_rect(void *sprite, void *rect);")               \

@@ -184,6 +184,33 @@ TEST_F(SpritesTest, SortMatchesTheSelectionSort) {
   }
 }
 
+TEST_F(SpritesTest, BackgroundAndRedraw) {
+  EXPECT_EQ(g_spriteBackground, 0xFFFFFFFFu);  // none at start
+  const Rect r = {1, 1, 2, 2};
+  AddDirtyRect(&r);
+  EXPECT_EQ(SetSpriteBackground(5), 0xFFFFFFFFu);
+  ASSERT_EQ(g_dirtyRectCount, 1);  // emptied, then the background's size
+  EXPECT_EQ(g_dirtyRects[0].right, 20);
+  EXPECT_EQ(g_spriteUpdateRect.bottom, 10);
+  EXPECT_EQ(SetBackgroundOrigin(-10, 3), 1);
+  EXPECT_EQ(g_backgroundOriginX, -10);
+  EXPECT_EQ(g_dirtyRectCount, 2);
+  Sprite* shown = Make(0);
+  Sprite* hidden = Make(0);
+  Sprite* hidden_drawn = Make(0);
+  Sprite* other_layer = Make(1);
+  for (Sprite* s : {shown, hidden, hidden_drawn, other_layer}) s->flags = 0;
+  hidden->kind = hidden_drawn->kind = SPRITE_KIND_HIDDEN;
+  hidden_drawn->flags = SPRITE_DRAWN;
+  EXPECT_EQ(RedrawSprites(1), 1);
+  EXPECT_EQ(shown->flags, SPRITE_CHANGED);
+  EXPECT_EQ(hidden->flags, 0);
+  EXPECT_EQ(hidden_drawn->flags, SPRITE_DRAWN | SPRITE_CHANGED);
+  EXPECT_EQ(other_layer->flags, 0);
+  EXPECT_EQ(SetSpriteBackground(0xFFFFFFFFu), 5u);
+  EXPECT_EQ(g_dirtyRectCount, 0);
+}
+
 TEST_F(SpritesTest, ComposedRectangles) {
   // Hand-derived: a 20 x 10 source, positions, pivots, scales, angles of each quadrant.
   const struct {
