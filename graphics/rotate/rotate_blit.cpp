@@ -160,21 +160,25 @@ int RotateBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Re
   f.dst_bytes = dst_bytes;
   f.dst_row_step = -dst->stride;
   f.source = PlaneView(src, source, src_bytes);
-  const int attached_bytes = attached ? GetPlaneBitCount(attached) / 8 : 0;
-  SourceView mask = attached && attached_bytes ? PlaneView(attached, source, attached_bytes)
-                                               : SourceView{};
+  MaskView mask{};
+  ByteRegion mask_read{};
+  if (masked) {
+    // The first byte of each attached pixel at its own depth: whole bytes from 8 bits up,
+    // the byte holding the pixel below.
+    const int32_t bits = GetPlaneBitCount(attached);
+    const int32_t left_byte = f.clip.left * bits / 8;
+    const int32_t last_byte = (f.clip.right - 1) * bits / 8 + (bits >= 8 ? bits / 8 : 1);
+    mask = {GetPlanePixelAddress(attached, f.clip.left, f.clip.top), -attached->stride, bits,
+            left_byte, f.clip.top};
+    mask_read = {mask.first, mask.row_step, f.clip.bottom - f.clip.top, last_byte - left_byte};
+  }
 
   if (kernel || masked_kernel) {
     // A source (or attached plane) that shares memory with the box is read from a copy.
     const ByteRegion written = PlaneRegion(dst, drawn, dst_bytes);
     const ByteRegion read = PlaneRegion(src, source, src_bytes);
     const bool copy_source = RegionsOverlap(read, written);
-    ByteRegion mask_read{};
-    bool copy_mask = false;
-    if (masked && attached_bytes) {
-      mask_read = PlaneRegion(attached, source, attached_bytes);
-      copy_mask = RegionsOverlap(mask_read, written);
-    }
+    const bool copy_mask = masked && RegionsOverlap(mask_read, written);
     const size_t source_copy =
         copy_source ? AlignUp(static_cast<size_t>(read.rows) * static_cast<size_t>(read.bytes)) : 0;
     const size_t mask_copy =

@@ -22,9 +22,24 @@
 // A kernel shared by 3- and 4-byte destinations writes through Rgb24 (never byte 3), one
 // shared by 3- and 4-byte sources reads through Rgb24 (never source byte 3).
 //
+// The compositing modes (7 to 12, 24 to 28) take the same lists, with their own exceptions:
+//   BLEND_OVER      3>2 copies the word with bit 15 at full weight (CELL_COPY_WORD); 4>4
+//                   composites the fourth byte (CELL_ALPHA_COMPOSITE), all four copied at 255;
+//   BLEND_BENEATH, BLEND_ATOP  the destination's alpha form is read, never written; 2>3 of
+//                   beneath and 3>3 of atop copy the source word where it is written whole;
+//   BLEND_OVER_TINT, BLEND_OVER_TABLE  the computed colour is packed everywhere; 2>1 follows
+//                   color_mapping (IndexAlphaPair); 4>4 composites;
+//   BLEND_BAND_MASK, BLEND_SOFT_MASK  3>2 copies the word; the fourth byte is kept;
+//   BLEND_COVERAGE  8-bit sources only; 1>4 moves the fourth byte toward 255 (CELL_ALPHA);
+//   BLEND_MONOTONE, BLEND_OVERLAY_ALPHA  4>4 moves the fourth byte toward 255
+//                   (CELL_ALPHA_OPAQUE); 2>1 of monotone follows color_mapping;
+//   BLEND_OVERLAY   colour-form sources (16 bits as 5:5:5), the fourth byte kept.
+// 24-bit sources of the alpha-form rows are 5:5:5 + alpha (Rgb555Alpha24), 2-byte ones an
+// index + alpha (IndexAlpha16).
+// The masked rows (the attached plane's first byte at the sample's (x, y) as the alpha,
+// the source read in colour form at every width) are the scaled blit's masked lists.
+//
 // The rows are grouped as the sources that instantiate them (rotate_*_kernels.cpp).
-// Modes 7 to 12 and 24 to 28 and the masked rows are not listed yet: their cells are empty,
-// and the blit returns 1 there without drawing.
 #pragma once
 
 #include "graphics/blend/stretch_cells.h"
@@ -57,15 +72,35 @@
   X(BLEND_CHANNEL, ChannelRule, STRETCH_CHANNEL_CELLS, 0)      \
   X(BLEND_TOP_BYTE, SourceRule, STRETCH_TOP_BYTE_CELLS, CELL_ALPHA_ONLY)
 
+#define ROTATE_OVER_ROWS(X)                                    \
+  X(BLEND_OVER, OverRule, STRETCH_OVER_CELLS, 0)               \
+  X(BLEND_BENEATH, BeneathDestRule, STRETCH_BENEATH_CELLS, 0)  \
+  X(BLEND_ATOP, AtopRule, STRETCH_ATOP_CELLS, 0)
+
+#define ROTATE_MASK_ROWS(X)                                        \
+  X(BLEND_OVER_TINT, OverTintRule, STRETCH_OVER_TINT_CELLS, 0)     \
+  X(BLEND_BAND_MASK, BandMaskRule, STRETCH_MASK_CELLS, 0)          \
+  X(BLEND_SOFT_MASK, SoftMaskRule, STRETCH_MASK_CELLS, 0)          \
+  X(BLEND_COVERAGE, CoverageRule, STRETCH_COVERAGE_CELLS, 0)       \
+  X(BLEND_MONOTONE, MonotoneRule, STRETCH_MONOTONE_CELLS, 0)
+
+#define ROTATE_TABLE_ROWS(X)                                             \
+  X(BLEND_OVER_TABLE, OverTableRule, STRETCH_OVER_TINT_CELLS, 0)         \
+  X(BLEND_OVERLAY, OverlayRule, STRETCH_OVERLAY_CELLS, 0)                \
+  X(BLEND_OVERLAY_ALPHA, OverlayAlphaRule, STRETCH_OVERLAY_ALPHA_CELLS, 0)
+
 #define ROTATE_KERNEL_ROWS(X) \
   ROTATE_COPY_ROWS(X)         \
   ROTATE_ALPHA_ROWS(X)        \
   ROTATE_ARITHMETIC_ROWS(X)   \
   ROTATE_COMBINE_ROWS(X)      \
-  ROTATE_CHANNEL_ROWS(X)
+  ROTATE_CHANNEL_ROWS(X)      \
+  ROTATE_OVER_ROWS(X)         \
+  ROTATE_MASK_ROWS(X)         \
+  ROTATE_TABLE_ROWS(X)
 
-// The masked table (modes 7, 10, 11 and 12): none of its rows is listed yet.
-#define ROTATE_MASKED_KERNEL_ROWS(X)
+// The masked table (modes 7, 10, 11 and 12; 8 and 9 have none).
+#define ROTATE_MASKED_KERNEL_ROWS(X) STRETCH_MASKED_KERNEL_ROWS(X)
 
 // The kernel class of one line, and its explicit instantiation (in a group source) or its
 // declaration (in the table's source).
@@ -79,3 +114,13 @@
   CELLS(ROTATE_INSTANTIATE_LINE, mode, Rule, row_flags)
 #define ROTATE_DECLARE_ROW(mode, Rule, CELLS, row_flags) \
   CELLS(ROTATE_DECLARE_LINE, mode, Rule, row_flags)
+#define ROTATE_MASKED_KERNEL_CLASS(Rule, row_flags, Src, Dst, flags) \
+  RotateMaskedKernelOf<Rule, Src, Dst, (row_flags) | (flags)>
+#define ROTATE_INSTANTIATE_MASKED_LINE(mode, Rule, row_flags, cells, Src, Dst, flags) \
+  template struct ROTATE_MASKED_KERNEL_CLASS(Rule, row_flags, Src, Dst, flags);
+#define ROTATE_DECLARE_MASKED_LINE(mode, Rule, row_flags, cells, Src, Dst, flags) \
+  extern template struct ROTATE_MASKED_KERNEL_CLASS(Rule, row_flags, Src, Dst, flags);
+#define ROTATE_INSTANTIATE_MASKED_ROW(mode, Rule, CELLS, row_flags) \
+  CELLS(ROTATE_INSTANTIATE_MASKED_LINE, mode, Rule, row_flags)
+#define ROTATE_DECLARE_MASKED_ROW(mode, Rule, CELLS, row_flags) \
+  CELLS(ROTATE_DECLARE_MASKED_LINE, mode, Rule, row_flags)

@@ -32,6 +32,21 @@ struct SourceView {
   int32_t left, top;
 };
 
+// The attached plane as the masked kernels read it: the first byte of pixel (x, y) at its
+// own depth (1 to 32 bits), first + (y - top) row_step + (x bits / 8 - left_byte), for
+// (x, y) in the clip; `first` is that byte of pixel (left, top).
+struct MaskView {
+  const uint8_t* first;
+  int32_t row_step;
+  int32_t bits;
+  int32_t left_byte;  // left bits / 8
+  int32_t top;
+  uint8_t At(int32_t x, int32_t y) const {
+    return first[static_cast<ptrdiff_t>(y - top) * row_step +
+                 (static_cast<ptrdiff_t>(x) * bits / 8 - left_byte)];
+  }
+};
+
 // Everything a kernel's rows need besides the record and palettes.
 struct RotateFrame {
   uint8_t* dst;          // the box's first pixel (left, top)
@@ -48,8 +63,8 @@ struct RotateFrame {
 using RotateBlitKernel = void (*)(const RotateFrame& frame, const BlendParams* blend,
                                   const RgbQuad* dst_palette, const RgbQuad* src_palette);
 // The masked kernels also read the attached plane at each sample point, through `mask`
-// (a view of the same clip; its `bytes` is the attached plane's bit count / 8, 0 below 8).
-using RotateBlitMaskedKernel = void (*)(const RotateFrame& frame, const SourceView& mask,
+// (a view of the same clip).
+using RotateBlitMaskedKernel = void (*)(const RotateFrame& frame, const MaskView& mask,
                                         const BlendParams* blend, const RgbQuad* dst_palette,
                                         const RgbQuad* src_palette);
 
@@ -125,6 +140,19 @@ struct NearestSample {
   }
 };
 
+// The masked sample: the source pixel, with the attached plane's byte at the same (x, y) as
+// its alpha.
+struct MaskedSample {
+  MaskView mask;
+  template <class C>
+  void Draw(uint8_t* d, const SourceView& s, int32_t x, int32_t y, const BlitContext& c) const {
+    C::ApplyMasked(d,
+                   s.first + static_cast<ptrdiff_t>(y - s.top) * s.row_step +
+                       static_cast<ptrdiff_t>(x - s.left) * s.bytes,
+                   mask.At(x, y), c);
+  }
+};
+
 // One row of a kernel: the pixels of row r that pass the clip test are found from the
 // walk's two lines, not pixel by pixel, wherever the row's coordinates do not wrap; where
 // they do, every pixel is tested.
@@ -132,6 +160,7 @@ template <class C, class Sampler>
 struct RowWalk {
   const RotateFrame& f;
   const BlitContext& context;
+  const Sampler& sampler;
   int64_t u_low, u_high, v_low, v_high, du, dv;
   bool runs;  // rows read their source row in order at the cell's own widths
   // The address of source pixel (x, y) is origin + (y + 32768) row_step + (x + 32768) bytes,
@@ -139,9 +168,10 @@ struct RowWalk {
   // (x, y) of the clip).
   uintptr_t origin;
 
-  RowWalk(const RotateFrame& frame, const BlitContext& c)
+  RowWalk(const RotateFrame& frame, const BlitContext& c, const Sampler& s)
       : f(frame),
         context(c),
+        sampler(s),
         u_low(int64_t{frame.clip.left} * 65536),
         u_high(int64_t{frame.clip.right} * 65536 - 1),
         v_low(int64_t{frame.clip.top} * 65536),
@@ -193,14 +223,14 @@ struct RowWalk {
         return;
       }
       for (int64_t i = first; i < end; ++i, u += f.du_dx, v += f.dv_dx, d += f.dst_bytes)
-        Sampler::template Draw<C>(d, f.source, FloorShr16(u), FloorShr16(v), c);
+        sampler.template Draw<C>(d, f.source, FloorShr16(u), FloorShr16(v), c);
       return;
     }
     uint8_t* d = row;
     for (int32_t i = 0; i < f.width; ++i, u += f.du_dx, v += f.dv_dx, d += f.dst_bytes) {
       const int32_t x = FloorShr16(u), y = FloorShr16(v);
       if (x >= f.clip.left && x < f.clip.right && y >= f.clip.top && y < f.clip.bottom)
-        Sampler::template Draw<C>(d, f.source, x, y, c);
+        sampler.template Draw<C>(d, f.source, x, y, c);
     }
   }
 };
@@ -210,9 +240,10 @@ struct RowWalk {
 // them without entering a parallel region at all (under Wine even a region of one thread
 // costs about 0.1 ms per call). The bytes are the same either way.
 template <class C, class Sampler = NearestSample>
-void RotateRows(const RotateFrame& f, const BlitContext& context) {
+void RotateRows(const RotateFrame& f, const BlitContext& context,
+                const Sampler& sampler = Sampler{}) {
   if (f.width <= 0 || f.height <= 0) return;
-  const RowWalk<C, Sampler> walk(f, context);
+  const RowWalk<C, Sampler> walk(f, context, sampler);
   if (g_multiThreading && int64_t{f.width} * f.height >= kRotateParallelMinPixels) {
 #pragma omp parallel for schedule(static)
     for (int32_t r = 0; r < f.height; ++r) walk.Row(r);
@@ -228,6 +259,15 @@ void RotateKernel(const RotateFrame& f, const BlendParams* blend, const RgbQuad*
   BlitContext c = C::Prepare(*blend, dst_palette, src_palette);
   c.table = g_rotateBlendTable;
   RotateRows<C, Sampler>(f, c);
+}
+
+// A kernel of the masked table.
+template <class C>
+void RotateMaskedKernel(const RotateFrame& f, const MaskView& mask, const BlendParams* blend,
+                        const RgbQuad* dst_palette, const RgbQuad* src_palette) {
+  BlitContext c = C::Prepare(*blend, dst_palette, src_palette);
+  c.table = g_rotateBlendTable;
+  RotateRows<C, MaskedSample>(f, c, MaskedSample{mask});
 }
 
 }  // namespace rotate
@@ -253,5 +293,41 @@ struct RotateKernelOf<Rule, IndexPair, IndexPair, Flags> {
     else
       rotate::RotateKernel<Cell<Rule, IndexNumber8, IndexNumber8, Flags>>(f, blend, dst_palette,
                                                                           src_palette);
+  }
+};
+// The 2-byte alpha-form to 8-bit cells that follow color_mapping: the index as a number
+// without it.
+template <class Rule, uint32_t Flags>
+struct RotateKernelOf<Rule, IndexAlphaPair, IndexPair, Flags> {
+  static void Run(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
+                  const RgbQuad* src_palette) {
+    if (g_colorMapping)
+      rotate::RotateKernel<Cell<Rule, IndexAlpha16, IndexColor8, Flags>>(f, blend, dst_palette,
+                                                                         src_palette);
+    else
+      rotate::RotateKernel<Cell<Rule, IndexNumberAlpha16, IndexNumber8, Flags>>(
+          f, blend, dst_palette, src_palette);
+  }
+};
+
+// The same for a line of the masked table.
+template <class Rule, class Src, class Dst, uint32_t Flags>
+struct RotateMaskedKernelOf {
+  static void Run(const RotateFrame& f, const MaskView& mask, const BlendParams* blend,
+                  const RgbQuad* dst_palette, const RgbQuad* src_palette) {
+    rotate::RotateMaskedKernel<Cell<Rule, Src, Dst, Flags>>(f, mask, blend, dst_palette,
+                                                            src_palette);
+  }
+};
+template <class Rule, uint32_t Flags>
+struct RotateMaskedKernelOf<Rule, IndexPair, IndexPair, Flags> {
+  static void Run(const RotateFrame& f, const MaskView& mask, const BlendParams* blend,
+                  const RgbQuad* dst_palette, const RgbQuad* src_palette) {
+    if (g_colorMapping)
+      rotate::RotateMaskedKernel<Cell<Rule, IndexColor8, IndexColor8, Flags>>(
+          f, mask, blend, dst_palette, src_palette);
+    else
+      rotate::RotateMaskedKernel<Cell<Rule, IndexNumber8, IndexNumber8, Flags>>(
+          f, mask, blend, dst_palette, src_palette);
   }
 };

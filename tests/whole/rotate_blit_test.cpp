@@ -1,7 +1,8 @@
 // game.exe turning planes with gblit: a script fills two source planes and three
 // destinations through ginfo, draws them rotated, scaled and mirrored in a few modes and
-// cells, and the dumped destinations must equal the reference blit of the same planes,
-// with MultiThreading off and on.
+// cells (alpha sprites over a background among them, with and without an attached plane),
+// and the dumped destinations must equal the reference blit of the same planes, with
+// MultiThreading off and on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,6 +76,34 @@ int main()
 	blend[0] = 19; blend[2] = 128;
 	r[0] = 30; r[1] = 25; r[2] = 8; r[3] = 3;
 	report("screen", gblit(4, r, 1, 0, blend, 1500));
+
+	galloc(6, 21, 15, 32);
+	galloc(7, 21, 15, 8);
+	galloc(8, 21, 15, 32);
+	galloc(9, 40, 30, 24);
+	galloc(10, 40, 30, 32);
+	fill(6, 41, 13, 67);
+	fill(7, 19, 23, 0);
+	fill(8, 41, 13, 67);
+	fill(9, 3, 5, 17);
+	fill(10, 7, 3, 29);
+	gattach(6, 7);
+	for (i = 0; i < 12; i++) blend[i] = 0;
+	blend[0] = 7; blend[2] = 255;
+	r[0] = 3; r[1] = 2; r[2] = 35; r[3] = 27;
+	report("over", gblit(9, r, 8, 0, blend, 300));
+	blend[2] = 200;
+	r[0] = 36; r[1] = 1; r[2] = 5; r[3] = 26;
+	report("over_masked", gblit(10, r, 6, 0, blend, -500));
+	blend[0] = 26; blend[1] = 2; blend[2] = 255; blend[3] = 200;
+	r[0] = 10; r[1] = 8; r[2] = 38; r[3] = 29;
+	report("over_table", gblit(9, r, 8, 0, blend, 1100));
+	blend[0] = 12; blend[1] = 0; blend[2] = 128; blend[3] = 64;
+	r[0] = 0; r[1] = 0; r[2] = 40; r[3] = 30;
+	report("soft_mask", gblit(10, r, 8, 0, blend, 700));
+	blend[2] = 100; blend[3] = 30;
+	r[0] = 2; r[1] = 28; r[2] = 30; r[3] = 4;
+	report("soft_mask_masked", gblit(9, r, 6, 0, blend, 1800));
 	exit();
 }
 )";
@@ -126,6 +155,23 @@ TEST(RotateBlit, AScriptTurnsPlanesAsTheReferenceDoes) {
   ASSERT_EQ(ReferenceRotateBlit(dst4, &r3, src24, &s3, nullptr, nullptr, 1024, &table), 1);
   ASSERT_EQ(ReferenceRotateBlit(dst3, &r4, src24, nullptr, nullptr, &add, 900, &table), 1);
   ASSERT_EQ(ReferenceRotateBlit(dst4, &r5, src32, nullptr, nullptr, &screen, 1500, &table), 1);
+  // Turned alpha sprites over a background, with and without an attached plane, a table
+  // mode and soft masks.
+  Plane* sprite = FilledPlane(21, 15, 32, 41, 13, 67);
+  Plane* mask = FilledPlane(21, 15, 8, 19, 23, 0);
+  Plane* dst9 = FilledPlane(40, 30, 24, 3, 5, 17);
+  Plane* dst10 = FilledPlane(40, 30, 32, 7, 3, 29);
+  const Rect r6 = {3, 2, 35, 27}, r7 = {36, 1, 5, 26}, r8 = {10, 8, 38, 29}, r9 = {0, 0, 40, 30};
+  const Rect r10 = {2, 28, 30, 4};
+  const BlendParams over = {BLEND_OVER, 0, 255, 0, 0, 0}, over200 = {BLEND_OVER, 0, 200, 0, 0, 0};
+  const BlendParams over_table = {BLEND_OVER_TABLE, 2, 255, 200, 0, 0};
+  const BlendParams soft = {BLEND_SOFT_MASK, 0, 128, 64, 0, 0};
+  const BlendParams soft_masked = {BLEND_SOFT_MASK, 0, 100, 30, 0, 0};
+  ASSERT_EQ(ReferenceRotateBlit(dst9, &r6, sprite, nullptr, nullptr, &over, 300, &table), 1);
+  ASSERT_EQ(ReferenceRotateBlit(dst10, &r7, sprite, nullptr, mask, &over200, -500, &table), 1);
+  ASSERT_EQ(ReferenceRotateBlit(dst9, &r8, sprite, nullptr, nullptr, &over_table, 1100, &table), 1);
+  ASSERT_EQ(ReferenceRotateBlit(dst10, &r9, sprite, nullptr, nullptr, &soft, 700, &table), 1);
+  ASSERT_EQ(ReferenceRotateBlit(dst9, &r10, sprite, nullptr, mask, &soft_masked, 1800, &table), 1);
 
   for (int threads = 0; threads <= 1; ++threads) {
     SCOPED_TRACE("MultiThreading " + std::to_string(threads));
@@ -136,19 +182,22 @@ TEST(RotateBlit, AScriptTurnsPlanesAsTheReferenceDoes) {
                                                       std::to_string(threads) + "\r\n"));
     folder.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
     folder.Write("game\\main.c", kScript);
-    SetEnvironmentVariableA("GAME_PLANE_DUMP", "3,4,5");
+    SetEnvironmentVariableA("GAME_PLANE_DUMP", "3,4,5,9,10");
     GameProcess game;
     const bool started = game.Start(folder);
     SetEnvironmentVariableA("GAME_PLANE_DUMP", nullptr);
     ASSERT_TRUE(started);
     ASSERT_EQ(game.WaitForExit(), 0);
-    for (const char* key : {"copy32", "copy24to32", "copy24", "add", "screen"})
+    for (const char* key : {"copy32", "copy24to32", "copy24", "add", "screen", "over",
+                            "over_masked", "over_table", "soft_mask", "soft_mask_masked"})
       EXPECT_EQ(Result(folder, key), 1) << key;
     ExpectDump(folder, 3, dst3);
     ExpectDump(folder, 4, dst4);
     ExpectDump(folder, 5, dst5);
+    ExpectDump(folder, 9, dst9);
+    ExpectDump(folder, 10, dst10);
   }
-  for (Plane* p : {src32, src24, dst3, dst4, dst5}) DeletePlane(p);
+  for (Plane* p : {src32, src24, dst3, dst4, dst5, sprite, mask, dst9, dst10}) DeletePlane(p);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct BlitCase {
   bool color_mapping;
   int mirror;         // bit 0: horizontal, bit 1: vertical
   int32_t size = 13;  // planes up to size x size pixels
+  bool attached = false;  // always an attached plane; else one in four
 };
 
 // A key that some pixels of p match: a colour value made from one of its pixels.
@@ -57,6 +58,28 @@ void RandomSpan(TestRng& rng, int32_t size, int32_t extent, bool reversed, int32
   *b = reversed ? start : start + extent;
 }
 
+// An attached plane of 1, 4, 8, 16, 24 or 32 bits, smaller or larger than a source of
+// sw x sh, its bytes biased to 0 and 255 (a 1- or 4-bit plane with a palette of its own).
+Plane* MakeAttachedPlane(TestRng& rng, int32_t sw, int32_t sh) {
+  static const int32_t kBits[6] = {1, 4, 8, 16, 24, 32};
+  const int32_t bits = kBits[rng.Next() % 6];
+  const int32_t w = rng.Range(1, sw + 3), h = rng.Range(1, sh + 3);
+  if (bits >= 8) return MakeTestPlane(rng, w, h, bits / 8);
+  BitmapInfoHeader* header = AllocatePlaneHeader(bits, 1u << bits);
+  if (!header) return nullptr;
+  header->biSize = 40;
+  header->biWidth = w;
+  header->biHeight = h;
+  header->biPlanes = 1;
+  header->biBitCount = static_cast<uint16_t>(bits);
+  header->biClrUsed = 1u << bits;
+  Plane* plane = CreatePlaneFromHeader(header);
+  if (!plane) return nullptr;
+  for (size_t i = 0; i < static_cast<size_t>(plane->stride) * h; ++i)
+    plane->bits[i] = rng.PixelByte();
+  return plane;
+}
+
 // Cases that changed a destination pixel, so that a test can tell that its cases draw.
 int g_casesDrawn = 0;
 
@@ -66,15 +89,16 @@ void RunCase(const BlitCase& c) {
   SCOPED_TRACE("seed " + std::to_string(c.seed) + ", " + BlendModeName(c.mode) + " (" +
                std::to_string(c.mode) + "), cell " + std::to_string(c.sb) + ">" +
                std::to_string(c.db) + ", color_mapping " + std::to_string(c.color_mapping) +
-               ", mirror " + std::to_string(c.mirror) + ", angle " + std::to_string(angle));
+               ", mirror " + std::to_string(c.mirror) + ", angle " + std::to_string(angle) +
+               (c.attached ? ", attached" : ""));
   g_colorMapping = c.color_mapping;
   const int32_t low = c.size > 13 ? c.size / 2 : 1;
   const int32_t sw = rng.Range(low, c.size), sh = rng.Range(low, c.size);
   const int32_t dw = rng.Range(low, c.size), dh = rng.Range(low, c.size);
   Plane* src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
   Plane* dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
-  Plane* attached =
-      rng.OneIn(4) ? MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1) : nullptr;
+  Plane* attached = nullptr;
+  if (c.attached || rng.OneIn(4)) attached = MakeAttachedPlane(rng, sw, sh);
   ASSERT_TRUE(src && dst);
   if (rng.OneIn(c.size > 13 ? 8 : 3)) {
     const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2),
@@ -137,25 +161,26 @@ TEST_F(RotateKernels, EveryModeAndCellMatchesTheReference) {
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 1; db <= 4; ++db)
         for (int cm = 0; cm <= 1; ++cm)
-          for (int mirror = 0; mirror < 4; ++mirror, ++seed) {
-            if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
-            RunCase({seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror});
-            if (HasFailure()) return;
-          }
+          for (int mirror = 0; mirror < 4; ++mirror)
+            for (int attached = 0; attached <= 1; ++attached, ++seed) {
+              if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
+              BlitCase c = {seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror};
+              c.attached = attached != 0;
+              RunCase(c);
+              if (HasFailure()) return;
+            }
   if (!replay) EXPECT_GT(g_casesDrawn, 1000) << "too few cases draw anything";
 }
 
-const uint32_t kDrawn[] = {0, 1, 2, 3, 4, 5, 6, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
-constexpr uint32_t kDrawnCount = sizeof kDrawn / sizeof kDrawn[0];
-
-// More seeds over the modes this code draws, each case chosen by its seed.
+// More seeds over all 37 modes, half with an attached plane, each case chosen by its seed.
 TEST_F(RotateKernels, RandomCasesMatchTheReference) {
   const char* replay = std::getenv("BLIT_SEED");
-  for (uint32_t seed = 100000; seed < 104000; ++seed) {
+  for (uint32_t seed = 100000; seed < 108000; ++seed) {
     if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
     TestRng pick(seed);
-    const BlitCase c = {seed, kDrawn[pick.Next() % kDrawnCount], pick.Range(1, 4),
-                        pick.Range(1, 4), pick.OneIn(2), pick.Range(0, 3)};
+    BlitCase c = {seed, pick.Next() % 37, pick.Range(1, 4), pick.Range(1, 4), pick.OneIn(2),
+                  pick.Range(0, 3)};
+    c.attached = pick.OneIn(2);
     RunCase(c);
     if (HasFailure()) return;
   }
@@ -166,8 +191,9 @@ TEST_F(RotateKernels, RandomCasesMatchTheReference) {
 TEST_F(RotateKernels, LargeBoxesMatchTheReference) {
   for (uint32_t seed = 200000; seed < 200040; ++seed) {
     TestRng pick(seed);
-    const BlitCase c = {seed, kDrawn[pick.Next() % kDrawnCount], pick.Range(1, 4),
-                        pick.Range(1, 4), pick.OneIn(2), pick.Range(0, 3), 200};
+    BlitCase c = {seed, pick.Next() % 37, pick.Range(1, 4), pick.Range(1, 4), pick.OneIn(2),
+                  pick.Range(0, 3), 200};
+    c.attached = pick.OneIn(2);
     RunCase(c);
     if (HasFailure()) return;
   }
@@ -191,6 +217,33 @@ TEST_F(RotateKernels, APlaneTurnedIntoItselfReadsItAsItWas) {
     ASSERT_EQ(RotateBlitPlane(plane, &dr, plane, &sr, nullptr, &b, angle), 1);
     EXPECT_EQ(DiffPlanes(plane, expected), "");
     for (Plane* p : {plane, copy, expected}) DeletePlane(p);
+  }
+  // Masked over and soft mask with the destination as the attached plane, or as both the
+  // attached plane and the source.
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("masked, seed " + std::to_string(seed));
+    TestRng rng(seed + 50);
+    Plane* plane = MakeTestPlane(rng, 160, 120, rng.Range(1, 4));
+    Plane* other = MakeTestPlane(rng, 150, 110, rng.Range(1, 4));
+    Plane* plane_copy = ClonePlane(plane);
+    Plane* other_copy = ClonePlane(other);
+    Plane* expected = ClonePlane(plane);
+    const Rect sr = {rng.Range(0, 40), rng.Range(0, 40), rng.Range(80, 150), rng.Range(60, 110)};
+    const Rect dr = {rng.Range(0, 40), rng.Range(0, 30), rng.Range(90, 150), rng.Range(70, 110)};
+    const int32_t angle = rng.Range(0, 2047);
+    const BlendParams b = {static_cast<uint8_t>(seed % 4 < 2 ? BLEND_OVER : BLEND_SOFT_MASK), 0,
+                           200, 60, 0, 0};
+    g_multiThreading = 1;
+    if (seed % 2) {  // the plane is the attached plane and the destination
+      ASSERT_EQ(RotateBlitPlane(expected, &dr, other, &sr, plane_copy, &b, angle), 1);
+      ASSERT_EQ(RotateBlitPlane(plane, &dr, other, &sr, plane, &b, angle), 1);
+      EXPECT_EQ(DiffPlanes(plane, expected), "");
+    } else {  // the plane is the destination, the source and the attached plane
+      ASSERT_EQ(RotateBlitPlane(expected, &dr, plane_copy, &sr, plane_copy, &b, angle), 1);
+      ASSERT_EQ(RotateBlitPlane(plane, &dr, plane, &sr, plane, &b, angle), 1);
+      EXPECT_EQ(DiffPlanes(plane, expected), "");
+    }
+    for (Plane* p : {plane, other, plane_copy, other_copy, expected}) DeletePlane(p);
   }
 }
 

@@ -29,9 +29,7 @@ const uint8_t* NamedTable(const BlendParams& b) {
 
 }  // namespace
 
-bool RotateReferenceDraws(uint32_t mode) {
-  return mode <= BLEND_KEY_TINT || (mode >= BLEND_ADD && mode <= BLEND_TOP_BYTE);
-}
+bool RotateReferenceDraws(uint32_t mode) { return mode <= 36; }
 
 int ReferenceRotateBlit(Plane* dst, const Rect* dst_rect, const Plane* src, const Rect* src_rect,
                         const Plane* attached, const BlendParams* blend, int32_t angle,
@@ -87,10 +85,15 @@ int ReferenceRotateBlit(Plane* dst, const Rect* dst_rect, const Plane* src, cons
   if ((ReadsAlpha(b.mode) && b.alpha == 0) || (b.mode == BLEND_CHANNEL && (b.sub & 15) == 0))
     return 0;
   if (const uint8_t* named = NamedTable(b)) *table = named;
-  int mode = b.mode;
-  if (mode == BLEND_ALPHA && b.alpha == 255) mode = BLEND_COPY;
-  if (mode == BLEND_ALPHA_KEY && b.alpha == 255) mode = BLEND_KEY;
-  if (!RotateReferenceDraws(mode)) return 1;
+  if (!RotateReferenceDraws(b.mode) || !ReferenceDraws(b.mode, sb)) return 1;
+  // With an attached plane, over, over-tint (also at level 0) and the masks take its byte
+  // for the alpha: the first byte of the attached pixel at the sample's (x, y).
+  const bool masked = attached && (b.mode == BLEND_OVER || b.mode == BLEND_OVER_TINT ||
+                                   b.mode == BLEND_BAND_MASK || b.mode == BLEND_SOFT_MASK);
+  std::vector<uint8_t> mask_before;
+  if (masked)
+    mask_before.assign(attached->bits, attached->bits + static_cast<size_t>(attached->stride) *
+                                                            GetPlaneHeight(attached));
 
   // The first pixel's box coordinates and the steps.
   const int64_t bx0 = mx ? bl + bw - 1 - cl - bw / 2 : cl - bl - bw / 2;
@@ -107,8 +110,6 @@ int ReferenceRotateBlit(Plane* dst, const Rect* dst_rect, const Plane* src, cons
   GetPlanePalette(dst, 0, 256, dp);
   const size_t source_bytes = static_cast<size_t>(src->stride) * GetPlaneHeight(src);
   const std::vector<uint8_t> before(src->bits, src->bits + source_bytes);
-  BlendParams record = b;
-  record.mode = static_cast<uint8_t>(mode);
   for (int64_t y = ct; y < cb; ++y) {
     for (int64_t x = cl; x < cr; ++x) {
       const int64_t i = x - cl, r = y - ct;
@@ -117,9 +118,15 @@ int ReferenceRotateBlit(Plane* dst, const Rect* dst_rect, const Plane* src, cons
       const int64_t px = Floor16(u), py = Floor16(v);
       if (px < xl || px >= xr || py < yt || py >= yb) continue;
       const uint8_t* s = GetPlanePixelAddress(src, static_cast<int32_t>(px), static_cast<int32_t>(py));
-      ReferencePixel(record, sb, db, before.data() + (s - src->bits),
+      int mask = -1;
+      if (masked) {
+        const uint8_t* m = GetPlanePixelAddress(attached, static_cast<int32_t>(px),
+                                                static_cast<int32_t>(py));
+        mask = mask_before[static_cast<size_t>(m - attached->bits)];
+      }
+      ReferencePixel(b, sb, db, before.data() + (s - src->bits),
                      GetPlanePixelAddress(dst, static_cast<int32_t>(x), static_cast<int32_t>(y)),
-                     sp, dp, g_colorMapping != 0);
+                     sp, dp, g_colorMapping != 0, mask);
     }
   }
   return 1;

@@ -5,8 +5,9 @@
 // modes drawn here are the same in both families). It shares no code with the dispatcher or
 // the kernels, only the lookup tables, the planes and the colour conversions.
 //
-// Modes it draws: 0 to 6 and 13 to 23; every other mode is normalised (gated or not) and
-// draws nothing, as its rows are empty.
+// It draws all 37 modes, plain and with an attached plane (over, over-tint and the masks
+// then take the first byte of the attached pixel at the sample's (x, y) as the alpha); the
+// cells a mode leaves empty draw nothing.
 #pragma once
 
 #include <cstdint>
