@@ -74,8 +74,7 @@ pixman_image_t* ImageOf(const Plane* p) {
 
 // pixman's source for the same picture: destination to source, the inverse rotation and
 // scale about the two centres, nearest sampling.
-pixman_image_t* TurnedSource(const Plane* src) {
-  pixman_image_t* s = ImageOf(src);
+pixman_transform_t TurnedTransform() {
   const double a = kAngle * 2 * M_PI / 2048, k = 1 / 1.5;
   pixman_transform_t t;
   pixman_transform_init_identity(&t);
@@ -84,6 +83,11 @@ pixman_image_t* TurnedSource(const Plane* src) {
   pixman_transform_rotate(&t, nullptr, pixman_double_to_fixed(std::cos(a)),
                           pixman_double_to_fixed(std::sin(a)));
   pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(256), pixman_double_to_fixed(256));
+  return t;
+}
+pixman_image_t* TurnedSource(const Plane* src) {
+  pixman_image_t* s = ImageOf(src);
+  const pixman_transform_t t = TurnedTransform();
   pixman_image_set_transform(s, &t);
   pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
   return s;
@@ -109,6 +113,43 @@ void Turned(const char* subject, const BlendParams* blend, pixman_op_t op, const
   pixman_image_unref(d);
   DeletePlane(src);
   DeletePlane(dst);
+}
+
+// A compositing mode from a 32-bit source with random alpha into a 24- or 32-bit
+// destination, turned and scaled (masked: through an 8-bit attached plane of random bytes),
+// beside pixman's operator with the same transform (masked: through an a8 mask turned alike).
+void TurnedComposite(const char* subject, const BlendParams* blend, int32_t dst_bits, bool masked,
+                     pixman_op_t op, const char* reference) {
+  Plane* src = FilledPlane(512, 512, 32);
+  Plane* dst = FilledPlane(1024, 768, dst_bits);
+  Plane* attached = masked ? FilledPlane(512, 512, 8) : nullptr;
+  const int rounds = 10;
+  const double ours = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      RotateBlitPlane(dst, &kTurnedRect, src, nullptr, attached, blend, kAngle);
+  });
+  pixman_image_t* s = TurnedSource(src);
+  pixman_image_t* d = pixman_image_create_bits(dst_bits == 24 ? PIXMAN_r8g8b8 : PIXMAN_a8r8g8b8,
+                                               1024, 768, reinterpret_cast<uint32_t*>(dst->bits),
+                                               dst->stride);
+  pixman_image_t* m = nullptr;
+  if (masked) {
+    m = pixman_image_create_bits(PIXMAN_a8, 512, 512, reinterpret_cast<uint32_t*>(attached->bits),
+                                 attached->stride);
+    const pixman_transform_t turn = TurnedTransform();
+    pixman_image_set_transform(m, &turn);
+    pixman_image_set_filter(m, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  }
+  const double theirs = BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(op, s, m, d, 0, 0, 0, 0, 0, 0, 1024, 768);
+  });
+  Report(subject, Megapixels(1024, 768, rounds) / ours, reference,
+         Megapixels(1024, 768, rounds) / theirs, "Mpx/s");
+  if (m) pixman_image_unref(m);
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  for (Plane* p : {src, dst, attached}) DeletePlane(p);
 }
 
 // The turned copy on 1, 2, 4 and 8 threads beside pixman on one.
@@ -230,6 +271,16 @@ int main() {
   const BlendParams screen = {BLEND_SCREEN, 0, 255, 0, 0, 0};
   Turned("BLEND_SCREEN 32>32 turned 30 deg, scaled 1.5", &screen, PIXMAN_OP_SCREEN,
          "pixman SCREEN 8888 NEAREST affine");
+  const BlendParams over = {BLEND_OVER, 0, 255, 0, 0, 0};
+  TurnedComposite("BLEND_OVER 32>24 turned, random alpha", &over, 24, false, PIXMAN_OP_OVER,
+                  "pixman OVER 8888>888 NEAREST affine");
+  TurnedComposite("BLEND_OVER 32>32 turned (the composite)", &over, 32, false, PIXMAN_OP_OVER,
+                  "pixman OVER 8888 NEAREST affine");
+  TurnedComposite("BLEND_OVER 32>32 turned, 8-bit attached plane", &over, 32, true,
+                  PIXMAN_OP_OVER, "pixman OVER 8888 through a8 NEAREST");
+  const BlendParams overlay_alpha = {BLEND_OVERLAY_ALPHA, 0, 255, 0, 0, 0};
+  TurnedComposite("BLEND_OVERLAY_ALPHA 32>32 turned", &overlay_alpha, 32, false,
+                  PIXMAN_OP_OVERLAY, "pixman OVERLAY 8888 NEAREST affine");
 #else
   TurnedTeam();
 #endif

@@ -8,7 +8,8 @@ mkdir -p "$out"
 sources=(
   bench/rotate_bench.cpp
   graphics/rotate/rotate_{blit,table,copy_kernels,alpha_kernels,arithmetic_kernels}.cpp
-  graphics/rotate/rotate_{combine_kernels,channel_kernels}.cpp
+  graphics/rotate/rotate_{combine_kernels,channel_kernels,over_kernels,mask_kernels}.cpp
+  graphics/rotate/rotate_{blend_table_kernels,masked_kernels}.cpp
   graphics/blend/{blend_mode,blit_scratch,stretch_kernels,stretch_blit}.cpp
   graphics/blend/{tables,random,table_math,interpolation,perlin_noise,host_seam_native}.cpp
   graphics/planes/{plane,plane_pixel,plane_table,plane_dump,plane_builtins}.cpp
