@@ -1,4 +1,4 @@
-// gcopy's main fast paths beside memcpy of the same bytes and pixman in one native i686
+// gcopy's main fast paths and gfill beside memcpy of the same bytes and pixman in one native i686
 // process (built and run by bench/copy_bench.sh), at 1920 x 1080 and 64 x 64: rates in
 // megapixels per second on one thread with their ratios, then MultiThreading on beside off.
 #include <cpuid.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/copy/copy_plane.h"
+#include "graphics/copy/draw.h"
 #include "graphics/blend/tables.h"
 #include "graphics/planes/plane_table.h"
 #include "host/cpu_info.h"
@@ -128,6 +129,25 @@ void Size(int32_t w, int32_t h) {
                                                                     : "gcopy 4->4 ALPHA, threads on",
            on, "threads off", off);
   }
+
+  // gfill at opacity 128 beside OVER of a solid onto a8r8g8b8, both straight alpha
+  // destinations; one thread, then MultiThreading on.
+  pixman_color_t solid_color = {0x3333, 0x6666, 0x9999, 0x8080};
+  pixman_image_t* solid = pixman_image_create_solid_fill(&solid_color);
+  const double pixman_fill = mpix / BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, pd, 0, 0, 0, 0, 0, 0, w, h);
+  });
+  auto gfill = [&] {
+    return mpix / BestSeconds([&] {
+      for (int k = 0; k < rounds; ++k) FillPlaneRectAlpha(d32, 0, 0, w, h, 0x80996633);
+    });
+  };
+  Report("gfill 32-bit at 128", gfill(), "pixman OVER solid a8r8g8b8", pixman_fill);
+  g_multiThreading = 1;
+  Report("gfill 32-bit at 128, threads on", gfill(), "pixman OVER solid a8r8g8b8", pixman_fill);
+  g_multiThreading = 0;
+  pixman_image_unref(solid);
   for (pixman_image_t* i : {ps, pd, px, mask}) pixman_image_unref(i);
   for (uint32_t n = 1; n <= 4; ++n) ReplaceSlotPlane(n, nullptr);
 }

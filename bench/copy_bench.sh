@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# gcopy's main fast paths beside memcpy and pixman: a native i686 build (optimised, no
+# gcopy's main fast paths and gfill beside memcpy and pixman: a native i686 build (optimised, no
 # sanitizers) of the copy core and bench/copy_bench.cpp, linked with libpixman-1 (i386)
 # and OpenMP, then run.
 set -euo pipefail
@@ -8,7 +8,7 @@ out="$top/build-bench"
 mkdir -p "$out"
 sources=(
   bench/copy_bench.cpp
-  graphics/copy/{copy_dispatch,copy_geometry,copy_rows,copy_plain,copy_alpha,dx_blt,dx_blt_kernels,bit_blt_native}.cpp
+  graphics/copy/{copy_dispatch,copy_geometry,copy_rows,copy_plain,copy_alpha,dx_blt,dx_blt_kernels,bit_blt_native,draw,draw_polygon}.cpp
   graphics/blend/{blend_mode,blit_scratch,stretch_kernels,stretch_blit}.cpp
   graphics/blend/{tables,random,table_math,interpolation,perlin_noise,host_seam_native}.cpp
   graphics/planes/{plane,plane_pixel,plane_table,plane_dump,plane_builtins}.cpp

@@ -69,9 +69,9 @@
   X( 31, gblit,              6, 1, REAL,    "int gblit(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
   X( 32, gblita,             6, 1, REAL,    "int gblita(int dst, void *dst_rect, int src, void *src_rect, void *blend, int angle);") \
   X( 33, gclear,             3, 1, REAL,    "int gclear(int plane, void *rect, int pixel);")        \
-  X( 34, gfill,              6, 1, FAILS_0, "int gfill(int plane, int x, int y, int width, int height, int color);") \
-  X( 35, gline,              6, 1, FAILS_0, "int gline(int plane, int x0, int y0, int x1, int y1, int color);") \
-  X( 36, gpoly,              4, 1, FAILS_0, "int gpoly(int plane, void *points, int count, int color);") \
+  X( 34, gfill,              6, 1, REAL,    "int gfill(int plane, int x, int y, int width, int height, int color);") \
+  X( 35, gline,              6, 1, REAL,    "int gline(int plane, int x0, int y0, int x1, int y1, int color);") \
+  X( 36, gpoly,              4, 1, REAL,    "int gpoly(int plane, void *points, int count, int color);") \
   X( 37, gattach,            2, 1, REAL,    "int gattach(int plane, int attached);")                \
   X( 38, gdetach,            1, 1, REAL,    "int gdetach(int plane);")                              \
   X( 39, ggetpal,            4, 1, REAL,    "int ggetpal(int plane, int first, int count, void *out);") \

@@ -1,0 +1,77 @@
+// The drawing primitives over any plane size, depth, clip and coordinates (int32 extremes
+// included): planes are allocated to their exact size, so the sanitizers see any read or
+// write outside them, and products that overflow show as undefined behaviour.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "graphics/blend/tables.h"
+#include "graphics/copy/draw.h"
+#include "graphics/planes/plane.h"
+#include "host/settings.h"
+#include "script/vm/thread_slots.h"
+
+// What the drawing and the plane core read from the runtime; nothing here starts graphics.
+int32_t g_screenWidth, g_screenHeight, g_screenDepth;
+int32_t g_multiThreading;
+int CurrentScriptSlot() { return 0; }
+int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
+
+namespace {
+
+struct Input {
+  const uint8_t* data;
+  size_t size;
+  uint8_t Byte() {
+    if (!size) return 0;
+    --size;
+    return *data++;
+  }
+  uint32_t Word() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
+    return v;
+  }
+  // A coordinate: mostly near the plane, sometimes anything.
+  int32_t Coordinate() {
+    const uint8_t kind = Byte();
+    if (kind < 200) return static_cast<int32_t>(Byte()) - 64;
+    if (kind < 230) return static_cast<int32_t>(Word() % 200000) - 100000;
+    return static_cast<int32_t>(Word());
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool tables = InitTables() == 1;
+  if (!tables) return 0;
+  Input in{data, size};
+  static const int kBits[] = {1, 4, 8, 16, 24, 32};
+  const int bits = kBits[in.Byte() % 6];
+  const int32_t w = 1 + in.Byte() % 96, h = 1 + in.Byte() % 96;
+  Plane* p = CreateDibPlane(w, h, bits);
+  if (!p) return 0;
+  const Rect clip = {in.Coordinate(), in.Coordinate(), in.Coordinate(), in.Coordinate()};
+  SetPlaneClip(p, in.Byte() & 1 ? &clip : nullptr);
+  g_multiThreading = in.Byte() & 1;
+  for (int op = 0; op < 8 && in.size; ++op) {
+    const uint32_t colour = in.Word();
+    switch (in.Byte() % 3) {
+      case 0:
+        FillPlaneRectAlpha(p, in.Coordinate(), in.Coordinate(), in.Coordinate(), in.Coordinate(),
+                           colour);
+        break;
+      case 1:
+        DrawLine(p, in.Coordinate(), in.Coordinate(), in.Coordinate(), in.Coordinate(), colour);
+        break;
+      default: {
+        std::vector<PolygonPoint> points(3 + in.Byte() % 12);
+        for (PolygonPoint& pt : points) pt = {in.Coordinate(), in.Coordinate()};
+        FillPolygon(p, points.data(), static_cast<int32_t>(points.size()), colour);
+      }
+    }
+  }
+  DeletePlane(p);
+  return 0;
+}
