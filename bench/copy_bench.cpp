@@ -130,6 +130,27 @@ void Size(int32_t w, int32_t h) {
            on, "threads off", off);
   }
 
+  // The arithmetic copies: the full add beside pixman's saturating ADD and memcpy, the
+  // weighted multiply beside memcpy of the same bytes.
+  const double pixman_add = mpix / BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_ADD, ps, nullptr, pd, 0, 0, 0, 0, 0, 0, w, h);
+  });
+  const BlendParams add = {BLEND_ADD, 0, 255, 0, 0, 0};
+  const BlendParams mul = {BLEND_MUL, 0, 128, 0, 0, 0};
+  const double add44 = gcopy(2, 1, &add);
+  Report("add 4->4 full", add44, "pixman ADD a8r8g8b8", pixman_add);
+  Report("add 4->4 full", add44, "memcpy", memcpy32);
+  const size_t bytes24 = static_cast<size_t>(d24->stride) * h;
+  const double memcpy24 = mpix / BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k) std::memcpy(d24->bits, s24->bits, bytes24);
+  });
+  Report("weighted multiply 3->3 at 128", gcopy(4, 3, &mul), "memcpy (24-bit bytes)", memcpy24);
+  g_multiThreading = 1;
+  Report("add 4->4 full, threads on", gcopy(2, 1, &add), "pixman ADD a8r8g8b8", pixman_add);
+  Report("weighted multiply 3->3, threads on", gcopy(4, 3, &mul), "memcpy (24-bit bytes)", memcpy24);
+  g_multiThreading = 0;
+
   // gfill at opacity 128 beside OVER of a solid onto a8r8g8b8, both straight alpha
   // destinations; one thread, then MultiThreading on.
   pixman_color_t solid_color = {0x3333, 0x6666, 0x9999, 0x8080};

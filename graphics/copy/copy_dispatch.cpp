@@ -2,6 +2,7 @@
 // class's fast path for the pair of pixel widths or the scaled blit on equal rectangles.
 #include "graphics/blend/stretch_blit.h"
 #include "graphics/copy/copy_alpha.h"
+#include "graphics/copy/copy_arith.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane_table.h"
@@ -26,7 +27,7 @@ const uint8_t g_copyFastPathCells[COPY_CLASS_COUNT][BLEND_KERNEL_CELLS] = {
 };
 
 const bool g_copyClassBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  false, false, false,
-                                                 false, false, false, false, false};
+                                                 false, true,  false, false, false};
 
 namespace {
 
@@ -94,6 +95,13 @@ int32_t CopyPlaneByMode(uint32_t dstPlane, int32_t x, int32_t y, uint32_t srcPla
     case BLEND_KEY_TINT:
       return CopyPlaneTint(dst, x, y, src, left, top, w, h, b.level,
                            ConvertColorToRgb(b.color) & 0xFFFFFF, FastKey(b.key, sb));
+    case BLEND_ADD:
+    case BLEND_SUB:
+    case BLEND_MUL:
+    case BLEND_AND:
+    case BLEND_OR:
+    case BLEND_XOR:
+      return CopyPlaneArith(dst, x, y, src, left, top, w, h, b.mode - BLEND_ADD, b.alpha);
     default: return 0;
   }
 }

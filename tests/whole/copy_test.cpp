@@ -1,4 +1,4 @@
-// game.exe running gcopy with the modes 0 to 6 between planes of every width (8-bit
+// game.exe running gcopy with the modes 0 to 6 and 13 to 18 between planes of every width (8-bit
 // sources into 16, 24 and 32 bits, and 8 into 8), with MMX off and on; the destination
 // planes are dumped at graphics stop and compared with what the plain references compute
 // from the same planes: the fast paths' rules where gcopy has a fast path, the scaled
@@ -48,15 +48,16 @@ int main()
 {
 	int rect[4];
 	int b[3];
-	int mode, s, d, n, key;
+	int mode, s, d, n, key, alpha, level;
 	for (s = 1; s <= 4; s++) {
 		galloc(s, 9, 7, s * 8);
 		fill(s);
 	}
 	rect[0] = 1; rect[1] = 0; rect[2] = 9; rect[3] = 6;
-	for (mode = 0; mode <= 6; mode++)
+	for (mode = 0; mode <= 18; mode++)
 		for (s = 1; s <= 4; s++)
 			for (d = 1; d <= 4; d++) {
+				if (mode == 7) mode = 13;
 				n = 10 + mode * 16 + (s - 1) * 4 + (d - 1);
 				galloc(n, 8, 6, d * 8);
 				fill(n);
@@ -64,7 +65,11 @@ int main()
 				else key = getpixel(s, 3, 2);
 				if (mode != 2 && s == 1) key = 0x01000000 | 5;
 				if (mode == 2 && d == 1) key = 0x01000000 | 9;
-				b[0] = mode | 100 << 16 | (mode == 5 ? 0 : 200) << 24;
+				alpha = 100;
+				if (mode == 13 + s) alpha = 255;
+				level = 200;
+				if (mode == 5) level = 0;
+				b[0] = mode | alpha << 16 | level << 24;
 				b[1] = key;
 				b[2] = 0x00306090;
 				gcopy(n, -1, 1, s, rect, b);
@@ -98,7 +103,7 @@ void RunWithMmx(int mmx) {
   folder.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
   folder.Write("game\\main.c", kScript);
   std::string slots;
-  for (int mode = 0; mode <= 6; ++mode)
+  for (int mode = 0; mode <= 18; mode = mode == 6 ? 13 : mode + 1)
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 1; db <= 4; ++db)
         if (Drawn(mode, sb, db)) slots += (slots.empty() ? "" : ",") + std::to_string(DestinationSlot(mode, sb, db));
@@ -111,7 +116,7 @@ void RunWithMmx(int mmx) {
 
   ASSERT_EQ(InitTables(), 1);
   const Rect rect = {1, 0, 9, 6};
-  for (int mode = 0; mode <= 6; ++mode)
+  for (int mode = 0; mode <= 18; mode = mode == 6 ? 13 : mode + 1)
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 1; db <= 4; ++db) {
         if (!Drawn(mode, sb, db)) continue;
@@ -122,7 +127,9 @@ void RunWithMmx(int mmx) {
         uint32_t key = GetPlanePixel(mode == BLEND_DEST_KEY ? dst : src, mode == BLEND_DEST_KEY ? 2 : 3, 2);
         if (mode != BLEND_DEST_KEY && sb == 1) key = COLOR_INDEX_FLAG | 5;
         if (mode == BLEND_DEST_KEY && db == 1) key = COLOR_INDEX_FLAG | 9;
-        const BlendParams b = {static_cast<uint8_t>(mode), 0, 100,
+        // The arithmetic modes at full strength for one source width each.
+        const uint8_t alpha = mode == 13 + sb ? 255 : 100;
+        const BlendParams b = {static_cast<uint8_t>(mode), 0, alpha,
                                static_cast<uint8_t>(mode == BLEND_TINT ? 0 : 200), key, 0x00306090};
         const uint32_t copy_class = g_copyModeClass[mode];
         if (g_copyFastPathCells[copy_class][KernelCellIndex(sb, db)] && g_copyClassBuilt[copy_class]) {

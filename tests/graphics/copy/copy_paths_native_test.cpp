@@ -29,6 +29,8 @@ enum DifferenceInputs : uint32_t {
   CLEAR_BIT15 = 1,       // 16-bit words of both planes with bit 15 clear
   ZERO_DESTINATION = 2,  // a destination of zero bytes
   WHITE_AT_LEVEL_0 = 4,  // at level 0, the colour white (w = 1 then leaves each channel)
+  FULL_STRENGTH = 8,     // alpha 255, where the weighted rule is the full one
+  WHITE_BLACK_SOURCE = 16,  // 16-bit source channels 0 or 31, where P5 and M agree
 };
 struct Difference {
   uint32_t mode;
@@ -39,6 +41,9 @@ struct Difference {
 };
 #define TINT_LEVEL_0(mode, sb, db, mask, inputs) \
   {mode, sb, db, mask, WHITE_AT_LEVEL_0 | (inputs), "the tint weight is level + 1, also at level 0"},
+#define WEIGHTED(mode, sb, db, rule) {mode, sb, db, ~0u, FULL_STRENGTH, rule},
+#define WEIGHTED_555(mode) \
+  {mode, 2, 2, 0x7FFF, FULL_STRENGTH, "5-bit channels weighted in 32nds; full rows keep bit 15"},
 const Difference kDifferences[] = {
     {BLEND_COPY, 3, 4, 0x00FFFFFF, 0, "a 24-bit source writes alpha 255"},
     {BLEND_KEY, 3, 4, 0x00FFFFFF, 0, "a 24-bit source writes alpha 255"},
@@ -61,8 +66,37 @@ const Difference kDifferences[] = {
     TINT_LEVEL_0(BLEND_KEY_TINT, 1, 3, ~0u, 0) TINT_LEVEL_0(BLEND_KEY_TINT, 1, 4, ~0u, 0)
     TINT_LEVEL_0(BLEND_KEY_TINT, 3, 3, ~0u, 0) TINT_LEVEL_0(BLEND_KEY_TINT, 3, 4, ~0u, 0)
     TINT_LEVEL_0(BLEND_KEY_TINT, 4, 3, ~0u, 0)
+    // The arithmetic modes agree with the scaled blit at full strength only.
+    WEIGHTED(BLEND_MUL, 4, 4, "the multiply weights through M[alpha] and M[255 - alpha]")
+    WEIGHTED(BLEND_MUL, 3, 3, "the multiply weights through M[alpha] and M[255 - alpha]")
+    WEIGHTED(BLEND_MUL, 3, 4, "the multiply weights through M[alpha] and M[255 - alpha]")
+    WEIGHTED(BLEND_MUL, 4, 3, "the multiply weights through M[alpha] and M[255 - alpha]")
+    WEIGHTED(BLEND_MUL, 1, 3, "the multiply weights through M[alpha] and M[255 - alpha]")
+    WEIGHTED(BLEND_MUL, 1, 4, "the multiply weights through M[alpha] and M[255 - alpha]")
+    WEIGHTED(BLEND_AND, 4, 4, "4 -> 4 logic weights by LerpPixel32")
+    WEIGHTED(BLEND_OR, 4, 4, "4 -> 4 logic weights by LerpPixel32")
+    WEIGHTED(BLEND_XOR, 4, 4, "4 -> 4 logic weights by LerpPixel32")
+    WEIGHTED(BLEND_AND, 1, 3, "palette logic weights through M") WEIGHTED(BLEND_AND, 1, 4, "palette logic weights through M")
+    WEIGHTED(BLEND_OR, 1, 3, "palette logic weights through M") WEIGHTED(BLEND_OR, 1, 4, "palette logic weights through M")
+    WEIGHTED(BLEND_XOR, 1, 3, "palette logic weights through M") WEIGHTED(BLEND_XOR, 1, 4, "palette logic weights through M")
+    WEIGHTED(BLEND_ADD, 3, 3, "mixed add scales the source through M[alpha]")
+    WEIGHTED(BLEND_ADD, 3, 4, "mixed add scales the source through M[alpha]")
+    WEIGHTED(BLEND_ADD, 4, 3, "mixed add scales the source through M[alpha]")
+    WEIGHTED(BLEND_ADD, 1, 3, "palette add scales the source through M[alpha]")
+    WEIGHTED(BLEND_ADD, 1, 4, "palette add scales the source through M[alpha]")
+    WEIGHTED(BLEND_SUB, 3, 3, "mixed subtract scales the source through M[alpha]")
+    WEIGHTED(BLEND_SUB, 3, 4, "mixed subtract scales the source through M[alpha]")
+    WEIGHTED(BLEND_SUB, 4, 3, "mixed subtract scales the source through M[alpha]")
+    WEIGHTED(BLEND_SUB, 1, 3, "palette subtract scales the source through M[alpha]")
+    WEIGHTED(BLEND_SUB, 1, 4, "palette subtract scales the source through M[alpha]")
+    WEIGHTED_555(BLEND_ADD) WEIGHTED_555(BLEND_SUB)
+    {BLEND_MUL, 2, 2, 0x7FFF, FULL_STRENGTH | WHITE_BLACK_SOURCE,
+     "5-bit channels multiplied by P5 and weighted in 32nds"},
+    WEIGHTED_555(BLEND_AND) WEIGHTED_555(BLEND_OR) WEIGHTED_555(BLEND_XOR)
 };
 #undef TINT_LEVEL_0
+#undef WEIGHTED
+#undef WEIGHTED_555
 
 const Difference* FindDifference(uint32_t mode, int sb, int db) {
   for (const Difference& d : kDifferences)
@@ -113,7 +147,7 @@ std::vector<FastCell> FastCells() {
   std::vector<FastCell> cells;
   for (uint32_t mode = 0; mode < BLEND_MODE_COUNT; ++mode) {
     const uint32_t c = g_copyModeClass[mode];
-    if (c > 2 || !g_copyClassBuilt[c]) continue;
+    if ((c > 2 && c != 7) || !g_copyClassBuilt[c]) continue;
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 1; db <= 4; ++db)
         if (g_copyFastPathCells[c][KernelCellIndex(sb, db)]) cells.push_back({mode, sb, db});
@@ -140,7 +174,10 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   }
   BlendParams b = {static_cast<uint8_t>(cell.mode), rng.BiasedByte(), rng.BiasedByte(),
                    rng.BiasedByte(), 0, 0};
-  if (b.alpha == 0 || b.alpha == 255) b.alpha = static_cast<uint8_t>(rng.Range(1, 254));
+  // The arithmetic modes have full-strength rows at alpha 255; the alpha modes take it as
+  // a plain copy.
+  const bool arithmetic = g_copyModeClass[cell.mode] == 7;
+  if (b.alpha == 0 || (b.alpha == 255 && !arithmetic)) b.alpha = static_cast<uint8_t>(rng.Range(1, 254));
   b.key = rng.OneIn(6) ? rng.Next() & 0x00ffffff : KeyFrom(rng, cell.mode == BLEND_DEST_KEY ? dst : src);
   b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
   const Rect rect = {rng.Range(-3, sw), rng.Range(-3, sh), 0, 0};
@@ -187,6 +224,16 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   if (inputs & ZERO_DESTINATION)
     for (Plane* p : {general, fast}) std::memset(p->bits, 0, static_cast<size_t>(p->stride) * dh);
   if ((inputs & WHITE_AT_LEVEL_0) && b.level == 0) b.color = 0xFFFFFF;
+  if (inputs & FULL_STRENGTH) b.alpha = 255;
+  if (inputs & WHITE_BLACK_SOURCE)
+    for (int32_t j = 0; j < GetPlaneHeight(src); ++j) {
+      uint8_t* row = GetPlanePixelAddress(src, 0, j);
+      for (int32_t i = 0; i < GetPlaneWidth(src); ++i) {
+        uint32_t v = row[2 * i] | row[2 * i + 1] << 8, out = v & 0x8000;
+        for (int shift = 0; shift <= 10; shift += 5) out |= ((v >> shift & 31) >= 16 ? 31u : 0u) << shift;
+        row[2 * i] = static_cast<uint8_t>(out), row[2 * i + 1] = static_cast<uint8_t>(out >> 8);
+      }
+    }
   ReplaceSlotPlane(kDstSlot, fast);
   const Rect dr = {x, y, x + w, y + h};
   const int general_result = StretchBlitPlane(general, &dr, src, &sr, nullptr, &b);

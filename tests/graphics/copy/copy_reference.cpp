@@ -69,6 +69,8 @@ bool KernelPixel(const Rule& r, const uint8_t* s, uint8_t* d) {
   return true;
 }
 
+void ArithPixel(const Rule& r, const uint8_t* s, const uint8_t* bgr, uint8_t* d);
+
 void Pixel(const Rule& r, const uint8_t* s, uint8_t* d) {
   if (KernelPixel(r, s, d)) return;
   const bool dest_key = r.mode == BLEND_DEST_KEY;
@@ -126,6 +128,71 @@ void Pixel(const Rule& r, const uint8_t* s, uint8_t* d) {
         for (int i = 0; i < 3; ++i) d[i] = Tinted(bgr[i], r.colour >> (8 * i) & 255, r.w);
       }
       return;
+    case BLEND_ADD:
+    case BLEND_SUB:
+    case BLEND_MUL:
+    case BLEND_AND:
+    case BLEND_OR:
+    case BLEND_XOR:
+      ArithPixel(r, s, bgr, d);
+      return;
+  }
+}
+
+// The arithmetic modes by their tables of rules, per family.
+uint32_t RefM(uint32_t a, uint32_t b) { return (a * b + 128) / 255; }
+uint32_t Op(uint32_t mode, uint32_t d, uint32_t s) {
+  return mode == BLEND_AND ? (d & s) : mode == BLEND_OR ? (d | s) : (d ^ s);
+}
+int Clamp(int v, int high) { return v < 0 ? 0 : v > high ? high : v; }
+
+void ArithPixel(const Rule& r, const uint8_t* s, const uint8_t* bgr, uint8_t* d) {
+  const uint32_t a = static_cast<uint32_t>(r.alpha), w = a + 1;
+  const bool logic = r.mode >= BLEND_AND;
+  if (r.sb == 4 && r.db == 4) {
+    for (int i = 0; i < 4; ++i) {
+      const int dc = d[i], sc = s[i];
+      int v;
+      if (r.mode == BLEND_ADD) v = std::min(255, dc + static_cast<int>(sc * w / 256));
+      else if (r.mode == BLEND_SUB) v = std::max(0, dc - static_cast<int>(sc * w / 256));
+      else if (r.mode == BLEND_MUL) v = static_cast<int>(RefM(a, RefM(sc, dc)) + RefM(255 - a, dc));
+      else v = static_cast<int>(dc * (256 - w) / 256 + Op(r.mode, dc, sc) * w / 256);
+      d[i] = static_cast<uint8_t>(v);
+    }
+    return;
+  }
+  if (r.sb == 2) {
+    const uint32_t dv = Word16(d), sv = Word16(s);
+    const uint32_t w5 = a == 255 ? 32 : w >> 3;
+    if (a == 255 && logic) {
+      Put16(d, Op(r.mode, dv, sv));
+      return;
+    }
+    uint32_t out = a == 255 && r.mode <= BLEND_SUB ? (dv ^ sv) & 0x8000 : 0;
+    for (int shift = 0; shift <= 10; shift += 5) {
+      const int dc = dv >> shift & 31, sc = sv >> shift & 31;
+      const int scaled = static_cast<int>(sc * w5 / 32);
+      int v;
+      if (r.mode == BLEND_ADD) v = std::min(31, dc + scaled);
+      else if (r.mode == BLEND_SUB) v = std::max(0, dc - scaled);
+      else {
+        const uint32_t x = r.mode == BLEND_MUL ? dc * sc / 31 : Op(r.mode, dc, sc);
+        v = static_cast<int>(dc * (32 - w5) / 32 + x * w5 / 32);
+      }
+      out |= static_cast<uint32_t>(v) << shift;
+    }
+    Put16(d, out);
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {  // the mixed and palette families, B, G, R
+    const int dc = d[i], sc = bgr[i];
+    int v;
+    if (r.mode == BLEND_ADD) v = Clamp(dc + static_cast<int>(RefM(a, sc)), 255);
+    else if (r.mode == BLEND_SUB) v = Clamp(dc - static_cast<int>(RefM(a, sc)), 255);
+    else if (r.mode == BLEND_MUL) v = static_cast<int>(RefM(a, RefM(sc, dc)) + RefM(255 - a, dc));
+    else if (r.sb == 1) v = static_cast<int>(RefM(a, Op(r.mode, sc, dc)) + RefM(255 - a, dc));
+    else v = Lerp(dc, static_cast<int>(Op(r.mode, dc, sc)), static_cast<int>(w));
+    d[i] = static_cast<uint8_t>(v);
   }
 }
 

@@ -8,8 +8,8 @@
 #include "graphics/blend/blend_mode.h"
 #include "graphics/planes/plane.h"
 
-// The fast path of the record's mode (BLEND_COPY to BLEND_KEY_TINT, after the
-// dispatcher's remaps) from src's area at (sx, sy) to (x, y) of dst, key and colour
+// The fast path of the record's mode (BLEND_COPY to BLEND_KEY_TINT and BLEND_ADD to
+// BLEND_XOR, after the dispatcher's remaps) from src's area at (sx, sy) to (x, y) of dst, key and colour
 // converted as the dispatcher converts them. Every destination pixel inside the clip whose
 // source pixel lies inside the source gets the rule. The source is read as it was before
 // the call only when it is a different plane. 1 when a pixel pair was met, else 0.

@@ -11,6 +11,7 @@
 
 #include "graphics/blend/stretch_blit.h"
 #include "graphics/copy/copy_alpha.h"
+#include "graphics/copy/copy_arith.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane_table.h"
@@ -52,6 +53,12 @@ int32_t CopyPlaneTint(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_
                      static_cast<uint32_t>(level), colour, {}, {}, {}});
   return 15;
 }
+int32_t CopyPlaneArith(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                       int32_t sy, int32_t w, int32_t h, int32_t operation, int32_t alpha) {
+  g_calls.push_back({"CopyPlaneArith", dst, src, nullptr, x, y, sx, sy, w, h,
+                     static_cast<uint32_t>(operation), static_cast<uint32_t>(alpha), 0, {}, {}, {}});
+  return 17;
+}
 int StretchBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Rect* src_rect,
                      const Plane* attached, const BlendParams* blend) {
   g_calls.push_back({"StretchBlitPlane", dst, src, attached, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -76,7 +83,7 @@ const char* const kClassPairs[COPY_CLASS_COUNT] = {
     "1->1, 2->2, 3->3, 4->4",
 };
 // The classes whose fast paths are built; the others take the scaled blit.
-const bool kBuilt[COPY_CLASS_COUNT] = {true, true, true};
+const bool kBuilt[COPY_CLASS_COUNT] = {true, true, true, false, false, false, false, true};
 
 bool ClassHasPair(int copy_class, int sb, int db) {
   const std::string pair = std::to_string(sb) + "->" + std::to_string(db);
@@ -211,6 +218,17 @@ TEST_F(CopyRouting, EveryModePairAndSettingTakesItsPath) {
                   EXPECT_EQ(call.weight, f.level);
                   EXPECT_EQ(call.colour, colour);
                   EXPECT_EQ(call.key, m == BLEND_TINT ? 0xFFFFFFFFu : key);
+                  break;
+                case BLEND_ADD:
+                case BLEND_SUB:
+                case BLEND_MUL:
+                case BLEND_AND:
+                case BLEND_OR:
+                case BLEND_XOR:
+                  EXPECT_EQ(call.name, std::string("CopyPlaneArith"));
+                  EXPECT_EQ(call.key, m - BLEND_ADD);  // the operation
+                  EXPECT_EQ(call.weight, f.alpha);
+                  EXPECT_EQ(result, 17);
                   break;
                 default:
                   ADD_FAILURE() << "a fast path for a class that has none built";
