@@ -7,6 +7,8 @@
 // except that 2 -> 2 keeps bit 15 only at full strength.
 #include "graphics/copy/copy_arith.h"
 
+#include <emmintrin.h>
+
 #include "graphics/blend/blend_rules.h"
 #include "graphics/copy/copy_cells.h"
 #include "graphics/copy/copy_plane.h"
@@ -63,8 +65,45 @@ struct LerpOpRule : ConstantWeight {
   }()
 ARITH_ROW_TABLE(kAddRows, AddRule, TableSaturateRule<true>, TableSaturateRule<true>);
 ARITH_ROW_TABLE(kSubRows, SubRule, TableSaturateRule<false>, TableSaturateRule<false>);
-ARITH_ROW_TABLE(kMulRows, TableLerpRule<MultiplyOp>, TableLerpRule<MultiplyOp>,
-                TableLerpRule<MultiplyOp>);
+// The multiply between equal widths of 3 or 4 bytes, where every byte is a channel: 16
+// bytes at a time in 16-bit lanes, each M[x][y] = trunc((x y + 128) / 255) formed as
+// (t + (t >> 8) + 1) >> 8 with t = x y + 128, which equals the table for every pair; the
+// tail through the table rule.
+template <int Bytes>
+void MultiplyBytesRow(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
+  using Rule = TableLerpRule<MultiplyOp>;
+  const int32_t total = n * Bytes;
+  const __m128i a = _mm_set1_epi16(static_cast<int16_t>(c.weight));
+  const __m128i rest = _mm_set1_epi16(static_cast<int16_t>(255 - c.weight));
+  const __m128i half = _mm_set1_epi16(128), one = _mm_set1_epi16(1);
+  const __m128i zero = _mm_setzero_si128();
+  const auto m = [&](__m128i x, __m128i y) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), half);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), one), 8);
+  };
+  const auto lanes = [&](__m128i dv, __m128i sv) {
+    return _mm_add_epi16(m(a, m(sv, dv)), m(rest, dv));
+  };
+  int32_t i = 0;
+  for (; i + 16 <= total; i += 16) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i lo = lanes(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero));
+    const __m128i hi = lanes(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < total; ++i) d[i] = Rule::Channel(0, d[i], s[i], c.weight, c);
+}
+constexpr CopyRowTable kMulRows = [] {
+  CopyRowTable table{};
+  ARITH_ROW_ENTRY(3, 4, TableLerpRule<MultiplyOp>, Rgb24, Rgb24, 0)
+  ARITH_ROW_ENTRY(4, 3, TableLerpRule<MultiplyOp>, Rgb24, Rgb24, 0)
+  ARITH_ROW_ENTRY(1, 3, TableLerpRule<MultiplyOp>, IndexColor8, Rgb24, 0)
+  ARITH_ROW_ENTRY(1, 4, TableLerpRule<MultiplyOp>, IndexColor8, Rgb24, 0)
+  table.rows[KernelCellIndex(3, 3)] = &MultiplyBytesRow<3>;
+  table.rows[KernelCellIndex(4, 4)] = &MultiplyBytesRow<4>;
+  return table;
+}();
 ARITH_ROW_TABLE(kAndRows, LerpOpRule<AndOp>, CombineRule<AndOp>, TableLerpRule<AndOp>);
 ARITH_ROW_TABLE(kOrRows, LerpOpRule<OrOp>, CombineRule<OrOp>, TableLerpRule<OrOp>);
 ARITH_ROW_TABLE(kXorRows, LerpOpRule<XorOp>, CombineRule<XorOp>, TableLerpRule<XorOp>);

@@ -82,6 +82,45 @@ TEST(CopyPlaneArith, QuadAddAndSubtractEveryBytePairAndWeight) {
   DeletePlane(dst);
 }
 
+// Every byte pair through the 3 -> 3 and 4 -> 4 multiply rows (16 bytes at a time, then
+// the tail) at every alpha, against M from its definition.
+TEST(CopyPlaneArith, MultiplyEveryBytePairAndWeight) {
+  ASSERT_EQ(InitTables(), 1);
+  const auto m = [](uint32_t x, uint32_t y) { return (x * y + 128) / 255; };
+  for (int bytes : {3, 4}) {
+    const int32_t width = 256 * 4 / bytes + 1;  // a row holds every destination byte, then a tail
+    Plane* src = CreateDibPlane(width, 256, 8 * bytes);
+    Plane* dst = CreateDibPlane(width, 256, 8 * bytes);
+    std::vector<uint8_t> before(static_cast<size_t>(dst->stride) * 256);
+    for (int32_t y = 0; y < 256; ++y)
+      for (int32_t k = 0; k < width * bytes; ++k) {
+        GetPlanePixelAddress(src, 0, y)[k] = static_cast<uint8_t>(y);
+        GetPlanePixelAddress(dst, 0, y)[k] = static_cast<uint8_t>(k);
+      }
+    std::memcpy(before.data(), dst->bits, before.size());
+    for (uint32_t alpha = 1; alpha <= 255; ++alpha) {
+      std::memcpy(dst->bits, before.data(), before.size());
+      ASSERT_EQ(CopyPlaneArith(dst, 0, 0, src, 0, 0, width, 256, ARITH_MUL, static_cast<int32_t>(alpha)), 1);
+      int wrong = 0;
+      for (int32_t y = 0; y < 256 && !wrong; ++y) {
+        const uint8_t* row = GetPlanePixelAddress(dst, 0, y);
+        for (int32_t k = 0; k < width * bytes; ++k) {
+          const uint32_t dv = k & 255, sv = static_cast<uint32_t>(y);
+          const uint32_t want = m(alpha, m(sv, dv)) + m(255 - alpha, dv);
+          if (row[k] != want) {
+            ADD_FAILURE() << bytes << " bytes, alpha " << alpha << " d " << dv << " s " << sv;
+            wrong = 1;
+            break;
+          }
+        }
+      }
+      ASSERT_FALSE(wrong);
+    }
+    DeletePlane(src);
+    DeletePlane(dst);
+  }
+}
+
 TEST(CopyPlaneArith, WorkedExamples) {
   ASSERT_EQ(InitTables(), 1);
   const auto c555 = [](uint32_t r, uint32_t g, uint32_t b) { return r << 10 | g << 5 | b; };
