@@ -8,7 +8,7 @@ out="$top/build-bench"
 mkdir -p "$out"
 sources=(
   bench/copy_bench.cpp
-  graphics/copy/{copy_dispatch,copy_geometry,copy_rows,copy_plain,copy_alpha,copy_arith,dx_blt,dx_blt_kernels,bit_blt_native,draw,draw_polygon}.cpp
+  graphics/copy/{copy_dispatch,copy_geometry,copy_rows,copy_plain,copy_alpha,copy_arith,copy_mask,dx_blt,dx_blt_kernels,bit_blt_native,draw,draw_polygon}.cpp
   graphics/blend/{blend_mode,blit_scratch,stretch_kernels,stretch_blit}.cpp
   graphics/blend/{tables,random,table_math,interpolation,perlin_noise,host_seam_native}.cpp
   graphics/planes/{plane,plane_pixel,plane_table,plane_dump,plane_builtins}.cpp

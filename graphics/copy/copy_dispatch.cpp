@@ -3,6 +3,7 @@
 #include "graphics/blend/stretch_blit.h"
 #include "graphics/copy/copy_alpha.h"
 #include "graphics/copy/copy_arith.h"
+#include "graphics/copy/copy_mask.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane_table.h"
@@ -27,7 +28,7 @@ const uint8_t g_copyFastPathCells[COPY_CLASS_COUNT][BLEND_KERNEL_CELLS] = {
 };
 
 const bool g_copyClassBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  false, false, false,
-                                                 false, true,  false, false, false};
+                                                 false, true,  false, false, true};
 
 namespace {
 
@@ -102,6 +103,9 @@ int32_t CopyPlaneByMode(uint32_t dstPlane, int32_t x, int32_t y, uint32_t srcPla
     case BLEND_OR:
     case BLEND_XOR:
       return CopyPlaneArith(dst, x, y, src, left, top, w, h, b.mode - BLEND_ADD, b.alpha);
+    case BLEND_BAND_MASK:
+      if (copy_class != 10) return 0;
+      return CopyPlaneBandMaskMasked(dst, x, y, src, left, top, w, h, attached, b.alpha, b.level);
     default: return 0;
   }
 }

@@ -142,6 +142,7 @@ void ClearBit15(Plane* p) {
 struct FastCell {
   uint32_t mode;
   int sb, db;
+  bool masked;  // with an 8-bit plane attached to the source
 };
 std::vector<FastCell> FastCells() {
   std::vector<FastCell> cells;
@@ -150,16 +151,22 @@ std::vector<FastCell> FastCells() {
     if ((c > 2 && c != 7) || !g_copyClassBuilt[c]) continue;
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 1; db <= 4; ++db)
-        if (g_copyFastPathCells[c][KernelCellIndex(sb, db)]) cells.push_back({mode, sb, db});
+        if (g_copyFastPathCells[c][KernelCellIndex(sb, db)]) cells.push_back({mode, sb, db, false});
   }
+  // The classes the dispatcher chooses when a plane is attached.
+  for (int sb = 1; sb <= 4; ++sb)
+    for (int db = 1; db <= 4; ++db)
+      if (g_copyClassBuilt[10] && g_copyFastPathCells[10][KernelCellIndex(sb, db)])
+        cells.push_back({BLEND_BAND_MASK, sb, db, true});
   return cells;
 }
 
-constexpr uint32_t kSrcSlot = 1, kDstSlot = 2;
+constexpr uint32_t kSrcSlot = 1, kDstSlot = 2, kMaskSlot = 3;
 
 void RunCase(uint32_t seed, const FastCell& cell) {
   SCOPED_TRACE("seed " + std::to_string(seed) + ", " + BlendModeName(cell.mode) + " " +
-               std::to_string(cell.sb) + "->" + std::to_string(cell.db));
+               std::to_string(cell.sb) + "->" + std::to_string(cell.db) +
+               (cell.masked ? " with a mask plane" : ""));
   TestRng rng(seed);
   // Every 500th seed is large enough for the OpenMP team to fork.
   const int32_t size = seed % 500 == 0 ? 320 : 3 + static_cast<int32_t>(seed % 97) * (seed % 7 == 0 ? 2 : 1) / 3;
@@ -185,11 +192,23 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   const int32_t x = rng.Range(-sw, dw + 1), y = rng.Range(-sh, dh + 1);
   const int32_t w = sr.right - sr.left, h = sr.bottom - sr.top;
 
+  // The mask plane: about the source's size, often smaller, its bytes biased.
+  Plane* mask = nullptr;
+  if (cell.masked) {
+    mask = MakeTestPlane(rng, std::max(1, sw + rng.Range(-sw / 2, 2)), std::max(1, sh + rng.Range(-sh / 2, 2)), 1);
+    for (int32_t j = 0; j < GetPlaneHeight(mask); ++j)
+      for (int32_t i = 0; i < GetPlaneWidth(mask); ++i) GetPlanePixelAddress(mask, i, j)[0] = rng.BiasedByte();
+    if (rng.OneIn(4)) b.level = 0;
+  }
   Plane* original = ClonePlane(dst);
   Plane* expected[2] = {ClonePlane(dst), ClonePlane(dst)};
-  const int reference = ReferenceFastCopy(expected[0], x, y, src, sr.left, sr.top, w, h, b);
-  ReferenceFastCopy(expected[1], x, y, src, sr.left, sr.top, w, h, b, true);
+  const int reference = ReferenceFastCopy(expected[0], x, y, src, sr.left, sr.top, w, h, b, false, mask);
+  ReferenceFastCopy(expected[1], x, y, src, sr.left, sr.top, w, h, b, true, mask);
   ReplaceSlotPlane(kSrcSlot, src);
+  if (mask) {
+    ReplaceSlotPlane(kMaskSlot, mask);
+    ASSERT_EQ(AttachPlane(kSrcSlot, kMaskSlot), 1);
+  }
   for (int mmx = 0; mmx <= 1; ++mmx) {
     Plane* first = nullptr;
     for (int threads = 0; threads <= 1; ++threads) {
@@ -212,7 +231,16 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   g_mmx = 0;
   g_multiThreading = 0;
 
-  // The scaled blit on equal rectangles.
+  // The scaled blit on equal rectangles. It has no kernels with a mask plane yet: the masked
+  // cells are compared with their rule alone until it has.
+  if (cell.masked) {
+    DetachPlane(kSrcSlot);
+    ReplaceSlotPlane(kSrcSlot, nullptr);
+    ReplaceSlotPlane(kDstSlot, nullptr);
+    ReplaceSlotPlane(kMaskSlot, nullptr);
+    for (Plane* p : {original, expected[0], expected[1]}) DeletePlane(p);
+    return;
+  }
   const Difference* difference = FindDifference(cell.mode, cell.sb, cell.db);
   const uint32_t inputs = difference ? difference->inputs : 0;
   Plane* general = ClonePlane(original);
@@ -236,12 +264,14 @@ void RunCase(uint32_t seed, const FastCell& cell) {
     }
   ReplaceSlotPlane(kDstSlot, fast);
   const Rect dr = {x, y, x + w, y + h};
-  const int general_result = StretchBlitPlane(general, &dr, src, &sr, nullptr, &b);
+  const int general_result = StretchBlitPlane(general, &dr, src, &sr, mask, &b);
   EXPECT_EQ(CopyPlaneByMode(kDstSlot, x, y, kSrcSlot, &sr, &b), general_result);
   EXPECT_EQ(DiffMasked(fast, general, difference ? difference->mask : 0xFFFFFFFFu), "")
       << "against the scaled blit";
+  DetachPlane(kSrcSlot);
   ReplaceSlotPlane(kSrcSlot, nullptr);
   ReplaceSlotPlane(kDstSlot, nullptr);
+  ReplaceSlotPlane(kMaskSlot, nullptr);
   for (Plane* p : {original, expected[0], expected[1], general}) DeletePlane(p);
 }
 

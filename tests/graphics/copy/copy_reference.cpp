@@ -210,7 +210,10 @@ uint32_t ReferenceLerpPixel32(uint32_t d, uint32_t s, uint32_t t) {
 }
 
 int ReferenceFastCopy(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
-                      int32_t sy, int32_t w, int32_t h, const BlendParams& b, bool kernels) {
+                      int32_t sy, int32_t w, int32_t h, const BlendParams& b, bool kernels,
+                      const Plane* mask) {
+  if (mask && (GetPlaneBitCount(mask) != 8 || GetPlaneBitCount(src) != GetPlaneBitCount(dst)))
+    return 0;
   Rule r;
   r.alpha = b.alpha;
   r.level = b.level;
@@ -233,9 +236,16 @@ int ReferenceFastCopy(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_
     for (int64_t dx = left; dx < right; ++dx) {
       const int64_t px = sx + (dx - x), py = sy + (dy - y);
       if (px < 0 || py < 0 || px >= GetPlaneWidth(src) || py >= GetPlaneHeight(src)) continue;
+      if (mask && (px >= GetPlaneWidth(mask) || py >= GetPlaneHeight(mask))) continue;
       met = 1;
       const uint8_t* s = src->bits + (GetPlaneHeight(src) - 1 - py) * src->stride + px * r.sb;
       uint8_t* d = dst->bits + (GetPlaneHeight(dst) - 1 - dy) * dst->stride + dx * r.db;
+      if (mask) {  // the band: alpha <= m <= alpha + level, the whole pixel copied
+        const int m = mask->bits[(GetPlaneHeight(mask) - 1 - py) * mask->stride + px];
+        if (m >= b.alpha && m <= b.alpha + b.level)
+          for (int i = 0; i < r.sb; ++i) d[i] = s[i];
+        continue;
+      }
       Pixel(r, s, d);
     }
   return met;

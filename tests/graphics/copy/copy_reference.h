@@ -16,9 +16,11 @@
 // With `kernels`, the pairs that the processor kernels serve while MMX is on (constant
 // alpha, keyed or not, and the tint without a key, between equal widths of 2 to 4 bytes)
 // follow the kernels' rules (dx_blt_reference.h) instead of the rows'.
+// With `mask` (the plane attached to the source), BLEND_BAND_MASK is the band copy
+// through it: 0 and nothing drawn for a mask that is not 8-bit or unequal pixel widths.
 int ReferenceFastCopy(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
                       int32_t sy, int32_t w, int32_t h, const BlendParams& b,
-                      bool kernels = false);
+                      bool kernels = false, const Plane* mask = nullptr);
 
 // LerpPixel32 by its definition: each byte floor(d (256 - t) / 256) + floor(s t / 256).
 uint32_t ReferenceLerpPixel32(uint32_t d, uint32_t s, uint32_t t);

@@ -12,6 +12,7 @@
 #include "graphics/blend/stretch_blit.h"
 #include "graphics/copy/copy_alpha.h"
 #include "graphics/copy/copy_arith.h"
+#include "graphics/copy/copy_mask.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane_table.h"
@@ -59,6 +60,13 @@ int32_t CopyPlaneArith(Plane* dst, int32_t x, int32_t y, const Plane* src, int32
                      static_cast<uint32_t>(operation), static_cast<uint32_t>(alpha), 0, {}, {}, {}});
   return 17;
 }
+int32_t CopyPlaneBandMaskMasked(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                                int32_t sy, int32_t w, int32_t h, const Plane* mask,
+                                int32_t alpha, int32_t level) {
+  g_calls.push_back({"CopyPlaneBandMaskMasked", dst, src, mask, x, y, sx, sy, w, h,
+                     static_cast<uint32_t>(level), static_cast<uint32_t>(alpha), 0, {}, {}, {}});
+  return 18;
+}
 int StretchBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Rect* src_rect,
                      const Plane* attached, const BlendParams* blend) {
   g_calls.push_back({"StretchBlitPlane", dst, src, attached, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -83,7 +91,8 @@ const char* const kClassPairs[COPY_CLASS_COUNT] = {
     "1->1, 2->2, 3->3, 4->4",
 };
 // The classes whose fast paths are built; the others take the scaled blit.
-const bool kBuilt[COPY_CLASS_COUNT] = {true, true, true, false, false, false, false, true};
+const bool kBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  false, false, false,
+                                       false, true,  false, false, true};
 
 bool ClassHasPair(int copy_class, int sb, int db) {
   const std::string pair = std::to_string(sb) + "->" + std::to_string(db);
@@ -229,6 +238,13 @@ TEST_F(CopyRouting, EveryModePairAndSettingTakesItsPath) {
                   EXPECT_EQ(call.key, m - BLEND_ADD);  // the operation
                   EXPECT_EQ(call.weight, f.alpha);
                   EXPECT_EQ(result, 17);
+                  break;
+                case BLEND_BAND_MASK:
+                  EXPECT_EQ(call.name, std::string("CopyPlaneBandMaskMasked"));
+                  EXPECT_EQ(call.attached, GetPlane(20));
+                  EXPECT_EQ(call.weight, f.alpha);
+                  EXPECT_EQ(call.key, f.level);
+                  EXPECT_EQ(result, 18);
                   break;
                 default:
                   ADD_FAILURE() << "a fast path for a class that has none built";
