@@ -1,4 +1,5 @@
-// game.exe running gcopy with the modes 0 to 6 and 13 to 18 between planes of every width (8-bit
+// game.exe running gcopy with the modes 0 to 6 and 13 to 18 (and the band mask through an
+// attached plane) between planes of every width (8-bit
 // sources into 16, 24 and 32 bits, and 8 into 8), with MMX off and on; the destination
 // planes are dumped at graphics stop and compared with what the plain references compute
 // from the same planes: the fast paths' rules where gcopy has a fast path, the scaled
@@ -74,6 +75,16 @@ int main()
 				b[2] = 0x00306090;
 				gcopy(n, -1, 1, s, rect, b);
 			}
+	galloc(8, 6, 5, 8);
+	fill(8);
+	for (s = 1; s <= 4; s++) {
+		gattach(s, 8);
+		n = 400 + s;
+		galloc(n, 8, 6, s * 8);
+		fill(n);
+		b[0] = 11 | 40 << 16 | 100 << 24;
+		gcopy(n, -1, 1, s, rect, b);
+	}
 	exit();
 }
 )";
@@ -107,6 +118,7 @@ void RunWithMmx(int mmx) {
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 1; db <= 4; ++db)
         if (Drawn(mode, sb, db)) slots += (slots.empty() ? "" : ",") + std::to_string(DestinationSlot(mode, sb, db));
+  for (int sb = 1; sb <= 4; ++sb) slots += "," + std::to_string(400 + sb);
   SetEnvironmentVariableA("GAME_PLANE_DUMP", slots.c_str());
   GameProcess game;
   const bool started = game.Start(folder);
@@ -149,6 +161,26 @@ void RunWithMmx(int mmx) {
         DeletePlane(src);
         DeletePlane(dst);
       }
+  // The band mask through a mask plane smaller than the sources.
+  Plane* mask = Filled(8, 6, 5, 1);
+  for (int sb = 1; sb <= 4; ++sb) {
+    SCOPED_TRACE("BLEND_BAND_MASK with a mask plane, " + std::to_string(sb) + " bytes");
+    Plane* src = Filled(sb, 9, 7, sb);
+    Plane* dst = Filled(400 + sb, 8, 6, sb);
+    const BlendParams b = {BLEND_BAND_MASK, 0, 40, 100, 0, 0};
+    ASSERT_EQ(ReferenceFastCopy(dst, -1, 1, src, 1, 0, 8, 6, b, mmx != 0, mask), 1);
+    PlaneDump dump;
+    ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(400 + sb) + ".dump"), &dump));
+    for (int32_t y = 0; y < 6; ++y)
+      for (int32_t x = 0; x < 8; ++x) {
+        uint32_t want = 0;
+        for (int i = 0; i < sb; ++i) want |= static_cast<uint32_t>(GetPlanePixelAddress(dst, x, y)[i]) << (8 * i);
+        ASSERT_EQ(dump.Pixel(x, y), want) << x << "," << y;
+      }
+    DeletePlane(src);
+    DeletePlane(dst);
+  }
+  DeletePlane(mask);
 }
 
 TEST(Copy, GcopyDrawsEveryModeAndWidthAsTheReferencesDo) {
