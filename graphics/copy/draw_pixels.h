@@ -10,6 +10,8 @@
 // into its neighbour.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -116,6 +118,7 @@ struct Pixel32Table {
   uint32_t dest_weight[256];
   uint32_t sum[256];
   uint32_t narrow_reciprocal[256];
+  uint8_t alpha[256];  // the alpha written, floor(S 32897 / 2^23)
   uint64_t reciprocal[256];
   Pixel32Table(const Colour& colour, uint32_t a) : narrow(a >= 2) {
     for (int i = 0; i < 3; ++i) terms[i] = 255 * a * colour.c[i];
@@ -125,6 +128,7 @@ struct Pixel32Table {
       reciprocal[ad] = sum[ad] ? UINT64_MAX / sum[ad] : 0;
       narrow_reciprocal[ad] =
           narrow ? static_cast<uint32_t>(((uint64_t{1} << 40) + sum[ad] - 1) / sum[ad]) : 0;
+      alpha[ad] = static_cast<uint8_t>((sum[ad] * 32897u) >> 23);
     }
   }
   void operator()(uint8_t* p) const {
@@ -137,7 +141,7 @@ struct Pixel32Table {
     const uint32_t w = dest_weight[ad];
     for (int i = 0; i < 3; ++i)
       p[i] = static_cast<uint8_t>((uint64_t{terms[i] + w * p[i]} * m) >> 40);
-    p[3] = static_cast<uint8_t>((sum[ad] * 32897u) >> 23);
+    p[3] = alpha[ad];
   }
 };
 
@@ -166,6 +170,44 @@ bool WithPixelRule(int bytes, uint32_t colour, uint32_t a, bool many, const Fn& 
 template <class Px>
 void BlendSpan(uint8_t* p, int32_t n, const Px& px) {
   for (int32_t i = 0; i < n; ++i) px(p + i * Px::kBytes);
+}
+
+// The 32-bit rule by table, four pixels at a time once the reciprocals are narrow: the
+// same products as the table's operator(), Cd x Ad (255 - a) and v x m in the 32 x 32-bit
+// multiplications of SSE2, two pixels per multiplication.
+inline void BlendSpan(uint8_t* p, int32_t n, const Pixel32Table& px) {
+  int32_t i = 0;
+  if (px.narrow) {
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= n; i += 4) {
+      uint8_t* q = p + 4 * i;
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      const uint8_t a0 = q[3], a1 = q[7], a2 = q[11], a3 = q[15];
+      const __m128i m = _mm_set_epi32(static_cast<int32_t>(px.narrow_reciprocal[a3]),
+                                      static_cast<int32_t>(px.narrow_reciprocal[a2]),
+                                      static_cast<int32_t>(px.narrow_reciprocal[a1]),
+                                      static_cast<int32_t>(px.narrow_reciprocal[a0]));
+      const __m128i w = _mm_set_epi32(static_cast<int32_t>(px.dest_weight[a3]),
+                                      static_cast<int32_t>(px.dest_weight[a2]),
+                                      static_cast<int32_t>(px.dest_weight[a1]),
+                                      static_cast<int32_t>(px.dest_weight[a0]));
+      const __m128i m_odd = _mm_srli_epi64(m, 32), w_odd = _mm_srli_epi64(w, 32);
+      __m128i out = _mm_set_epi32(px.alpha[a3] << 24, px.alpha[a2] << 24, px.alpha[a1] << 24,
+                                  px.alpha[a0] << 24);
+      for (int c = 0; c < 3; ++c) {
+        const __m128i cd = _mm_and_si128(_mm_srli_epi32(v, 8 * c), low);
+        const __m128i terms = _mm_set_epi32(0, static_cast<int32_t>(px.terms[c]), 0,
+                                            static_cast<int32_t>(px.terms[c]));
+        const __m128i even = _mm_add_epi32(_mm_mul_epu32(w, cd), terms);
+        const __m128i odd = _mm_add_epi32(_mm_mul_epu32(w_odd, _mm_srli_epi64(cd, 32)), terms);
+        const __m128i q_even = _mm_srli_epi64(_mm_mul_epu32(even, m), 40);
+        const __m128i q_odd = _mm_srli_epi64(_mm_mul_epu32(odd, m_odd), 40);
+        out = _mm_or_si128(out, _mm_slli_epi32(_mm_or_si128(q_even, _mm_slli_epi64(q_odd, 32)), 8 * c));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(q), out);
+    }
+  }
+  for (; i < n; ++i) px(p + 4 * i);
 }
 
 }  // namespace draw

@@ -94,6 +94,31 @@ TEST(DrawBlend, Straight32BitAlphaExhaustively) {
   }
 }
 
+// Rows of 32-bit pixels through gfill at every opacity: every destination alpha in each
+// row (with random channels), the rows' widths leaving tails, against true division.
+TEST(DrawBlend, Straight32BitRowsAtEveryOpacity) {
+  ASSERT_EQ(InitTables(), 1);
+  TestRng rng(21);
+  Plane* p = CreateDibPlane(259, 3, 32);
+  Plane* expected = CreateDibPlane(259, 3, 32);
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = 0; x < 259; ++x) {
+        uint8_t* px = GetPlanePixelAddress(p, x, y);
+        for (int i = 0; i < 3; ++i) px[i] = static_cast<uint8_t>(rng.Next());
+        px[3] = static_cast<uint8_t>(x + y);
+      }
+    std::memcpy(expected->bits, p->bits, static_cast<size_t>(p->stride) * 3);
+    const uint32_t colour = a << 24 | (rng.Next() & 0xFFFFFF);
+    for (int32_t y = 0; y < 3; ++y)
+      for (int32_t x = y; x < 259; ++x) ReferenceBlend(GetPlanePixelAddress(expected, x, y), 4, colour, a);
+    for (int32_t y = 0; y < 3; ++y) ASSERT_EQ(FillPlaneRectAlpha(p, y, y, 259 - y, 1, colour), 1);
+    ASSERT_EQ(DiffPlanes(p, expected), "") << "opacity " << a;
+  }
+  DeletePlane(p);
+  DeletePlane(expected);
+}
+
 TEST(DrawBlend, WorkedExamples) {
   ASSERT_EQ(InitTables(), 1);
   const struct {
