@@ -34,7 +34,7 @@ target_link_libraries(dep_vorbisenc INTERFACE dep_vorbis)
 # list enters the folders; the runtime on top links every library made there.
 include(cmake/libraries.cmake)
 set(GAME_SUBSYSTEMS host host/files script/vm script/compiler script/builtins
-    graphics/planes graphics/blend graphics/copy graphics/rotate graphics/rotate_bilinear
+    graphics/planes graphics/blend graphics/copy graphics/effects graphics/rotate graphics/rotate_bilinear
     graphics/sprites
     p3d media net)
 foreach(folder IN LISTS GAME_SUBSYSTEMS)

@@ -319,29 +319,29 @@
   X(281, setsystem,          2, 1, REAL,    "int setsystem(char *name, int value);")                \
   X(282, mbox,               3, 1, REAL,    "int mbox(int type, char *caption, char *text);")       \
   X(283, caption,            1, 1, REAL,    "int caption(char *text);")                             \
-  X(284, freemap,            5, 1, FAILS_0, "int freemap(int dst, void *corners, int src, void *src_rect, int key);") \
-  X(285, smooth,             5, 1, FAILS_0, "int smooth(int dst, void *dst_rect, int src, void *src_rect, int key);") \
-  X(286, rotate,             6, 1, FAILS_0, "int rotate(int dst, void *dst_rect, int src, void *src_rect, int angle, int key);") \
-  X(287, tiled,              6, 1, FAILS_0, "int tiled(int dst, void *dst_rect, int src, void *src_rect, int angle, int scale);") \
-  X(288, scroll,             4, 1, FAILS_0, "int scroll(int plane, void *rect, int dx, int dy);")   \
-  X(289, noise,              3, 1, FAILS_0, "int noise(int plane, void *rect, int amount);")        \
-  X(290, slice,              3, 1, FAILS_0, "int slice(int plane, void *rect, int amount);")        \
-  X(291, gradation,          5, 1, FAILS_0, "int gradation(int dst, int x, int y, int src, void *src_rect);") \
-  X(292, mosaic,             7, 1, FAILS_0, "int mosaic(int dst, int x, int y, int src, void *src_rect, int cell_width, int cell_height);") \
-  X(293, monotone,           4, 1, FAILS_0, "int monotone(int plane, void *rect, int color_a, int color_b);") \
-  X(294, blur,               6, 1, FAILS_0, "int blur(int dst, int x, int y, int src, void *src_rect, int amount);") \
-  X(295, fire,               2, 1, FAILS_0, "int fire(int plane, void *rect);")                     \
-  X(296, ef_init,            5, 1, FAILS_0, "void *ef_init(int slot, int dst, void *dst_rect, int src, void *src_rect);") \
-  X(297, ef_free,            1, 1, FAILS_0, "int ef_free(int slot);")                               \
-  X(298, ef_copy,            1, 1, FAILS_0, "int ef_copy(int slot);")                               \
-  X(299, ef_info,            2, 1, FAILS_0, "int ef_info(int slot, int *out);")                     \
-  X(300, ef_rotate,          5, 1, FAILS_0, "int ef_rotate(int slot, int cx, int cy, int scale, int angle);") \
-  X(301, ef_land,            4, 1, FAILS_0, "int ef_land(int slot, int distance, int heading, int tilt);") \
-  X(302, ef_ball,            4, 1, FAILS_0, "int ef_ball(int slot, int radius, int a, int b);")     \
-  X(303, ef_whirl,           2, 1, FAILS_0, "int ef_whirl(int slot, int twist);")                   \
-  X(304, ef_raster,          4, 1, FAILS_0, "int ef_raster(int slot, int phase, int wavelength, int amplitude);") \
-  X(305, ef_blob,            5, 1, FAILS_0, "int ef_blob(int slot, int x, int y, int radius, int depth);") \
-  X(306, ef_water,           1, 1, FAILS_0, "int ef_water(int slot);")                              \
+  X(284, freemap,            5, 1, REAL,    "int freemap(int dst, void *corners, int src, void *src_rect, int key);") \
+  X(285, smooth,             5, 1, REAL,    "int smooth(int dst, void *dst_rect, int src, void *src_rect, int key);") \
+  X(286, rotate,             6, 1, REAL,    "int rotate(int dst, void *dst_rect, int src, void *src_rect, int angle, int key);") \
+  X(287, tiled,              6, 1, REAL,    "int tiled(int dst, void *dst_rect, int src, void *src_rect, int angle, int scale);") \
+  X(288, scroll,             4, 1, REAL,    "int scroll(int plane, void *rect, int dx, int dy);")   \
+  X(289, noise,              3, 1, REAL,    "int noise(int plane, void *rect, int amount);")        \
+  X(290, slice,              3, 1, REAL,    "int slice(int plane, void *rect, int amount);")        \
+  X(291, gradation,          5, 1, REAL,    "int gradation(int dst, int x, int y, int src, void *src_rect);") \
+  X(292, mosaic,             7, 1, REAL,    "int mosaic(int dst, int x, int y, int src, void *src_rect, int cell_width, int cell_height);") \
+  X(293, monotone,           4, 1, REAL,    "int monotone(int plane, void *rect, int color_a, int color_b);") \
+  X(294, blur,               6, 1, REAL,    "int blur(int dst, int x, int y, int src, void *src_rect, int amount);") \
+  X(295, fire,               2, 1, REAL,    "int fire(int plane, void *rect);")                     \
+  X(296, ef_init,            5, 1, REAL,    "void *ef_init(int slot, int dst, void *dst_rect, int src, void *src_rect);") \
+  X(297, ef_free,            1, 1, REAL,    "int ef_free(int slot);")                               \
+  X(298, ef_copy,            1, 1, REAL,    "int ef_copy(int slot);")                               \
+  X(299, ef_info,            2, 1, REAL,    "int ef_info(int slot, int *out);")                     \
+  X(300, ef_rotate,          5, 1, REAL,    "int ef_rotate(int slot, int cx, int cy, int scale, int angle);") \
+  X(301, ef_land,            4, 1, REAL,    "int ef_land(int slot, int distance, int heading, int tilt);") \
+  X(302, ef_ball,            4, 1, REAL,    "int ef_ball(int slot, int radius, int a, int b);")     \
+  X(303, ef_whirl,           2, 1, REAL,    "int ef_whirl(int slot, int twist);")                   \
+  X(304, ef_raster,          4, 1, REAL,    "int ef_raster(int slot, int phase, int wavelength, int amplitude);") \
+  X(305, ef_blob,            5, 1, REAL,    "int ef_blob(int slot, int x, int y, int radius, int depth);") \
+  X(306, ef_water,           1, 1, REAL,    "int ef_water(int slot);")                              \
   X(307, key_init,           0, 1, REAL,    "int key_init();")                                      \
   X(308, key_get,            0, 1, REAL,    "int key_get();")                                       \
   X(309, clip_write,         1, 1, REAL,    "int clip_write(char *text);")                          \

@@ -2,7 +2,7 @@
 // the start and freed at the stop, in fixed orders.
 #include "script/vm/script_host.h"
 
-#include "graphics/copy/effect_grid.h"
+#include "graphics/effects/effect_grid.h"
 #include "graphics/planes/fonts.h"
 #include "graphics/planes/plane_table.h"
 #include "graphics/sprites/sprites.h"
