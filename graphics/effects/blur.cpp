@@ -16,6 +16,15 @@ constexpr int32_t kMaxRadius = 127;
 
 // Filters n pixels of B bytes spaced `in_step` bytes apart into `out`, `out_step` apart.
 template <int B>
+inline void BlurStep(uint32_t sum[B], uint8_t* o, const uint8_t* enter, const uint8_t* leave,
+                     uint32_t w) {
+  for (int c = 0; c < B; ++c) {
+    o[c] = static_cast<uint8_t>((sum[c] * w + 32768) >> 16);
+    sum[c] += enter[c] - leave[c];
+  }
+}
+
+template <int B>
 void BlurLine(const uint8_t* in, ptrdiff_t in_step, uint8_t* out, ptrdiff_t out_step,
               int32_t n, int32_t r, uint32_t w) {
   uint32_t sum[B];
@@ -25,13 +34,22 @@ void BlurLine(const uint8_t* in, ptrdiff_t in_step, uint8_t* out, ptrdiff_t out_
     const uint8_t* p = in + std::min(k, n - 1) * in_step;
     for (int c = 0; c < B; ++c) sum[c] += p[c];
   }
-  for (int32_t i = 0; i < n; ++i) {
+  // Pixel i leaves pixel max(i - r, 0) and takes in min(i + r + 1, n - 1): three stretches,
+  // the middle one without either end.
+  const int32_t head = std::min(r, n);                            // i - r < 0 below
+  const int32_t middle_end = std::max(head, n - r - 1);           // i + r + 1 < n below
+  int32_t i = 0;
+  for (; i < head; ++i)
+    BlurStep<B>(sum, out + i * out_step, i + r + 1 < n ? in + (i + r + 1) * in_step : last, in, w);
+  if (i < middle_end) {
+    const uint8_t* enter = in + (i + r + 1) * in_step;
+    const uint8_t* leave = in + (i - r) * in_step;
     uint8_t* o = out + i * out_step;
-    for (int c = 0; c < B; ++c) o[c] = static_cast<uint8_t>((sum[c] * w + 32768) >> 16);
-    const uint8_t* enter = i + r + 1 < n ? in + (i + r + 1) * in_step : last;
-    const uint8_t* leave = in + std::max(i - r, 0) * in_step;
-    for (int c = 0; c < B; ++c) sum[c] += enter[c] - leave[c];
+    for (; i < middle_end; ++i, enter += in_step, leave += in_step, o += out_step)
+      BlurStep<B>(sum, o, enter, leave, w);
   }
+  for (; i < n; ++i)
+    BlurStep<B>(sum, out + i * out_step, last, in + std::max(i - r, 0) * in_step, w);
 }
 
 template <int B>
@@ -43,14 +61,30 @@ void BlurArea(const CopyArea& a, int32_t r, uint32_t w, bool vertical) {
     });
     return;
   }
-  // Columns in strips, each strip walked down its rows column by column.
-  constexpr int32_t kStrip = 16;
-  const int32_t strips = (a.columns + kStrip - 1) / kStrip;
-  RunCopyRows(strips, a.rows * kStrip, [&](int32_t s) {
-    const int32_t end = std::min(a.columns, (s + 1) * kStrip);
-    for (int32_t i = s * kStrip; i < end; ++i)
-      BlurLine<B>(a.src + ptrdiff_t{i} * B, a.src_step, a.dst + ptrdiff_t{i} * B, a.dst_step,
-                  a.rows, r, w);
+  // Columns in strips of bytes (every byte is a channel of its own), each strip walked
+  // down its rows with one running sum per byte.
+  constexpr int32_t kStripBytes = 256;
+  const int32_t row_bytes = a.columns * B;
+  const int32_t strips = (row_bytes + kStripBytes - 1) / kStripBytes;
+  RunCopyRows(strips, a.rows * (kStripBytes / B), [&](int32_t k) {
+    const int32_t first = k * kStripBytes, bytes = std::min(kStripBytes, row_bytes - first);
+    const int32_t n = a.rows;
+    auto row = [&](int32_t j) { return a.src + ptrdiff_t{j} * a.src_step + first; };
+    uint32_t sum[kStripBytes];
+    for (int32_t c = 0; c < bytes; ++c) sum[c] = (static_cast<uint32_t>(r) + 1) * row(0)[c];
+    for (int32_t j = 1; j <= r; ++j) {
+      const uint8_t* p = row(std::min(j, n - 1));
+      for (int32_t c = 0; c < bytes; ++c) sum[c] += p[c];
+    }
+    for (int32_t j = 0; j < n; ++j) {
+      uint8_t* o = a.dst + ptrdiff_t{j} * a.dst_step + first;
+      const uint8_t* enter = row(std::min(j + r + 1, n - 1));
+      const uint8_t* leave = row(std::max(j - r, 0));
+      for (int32_t c = 0; c < bytes; ++c) {
+        o[c] = static_cast<uint8_t>((sum[c] * w + 32768) >> 16);
+        sum[c] += enter[c] - leave[c];
+      }
+    }
   });
 }
 
