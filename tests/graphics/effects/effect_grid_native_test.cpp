@@ -276,4 +276,30 @@ TEST_F(Grids, RandomBlobCentresOnSmallGrids) {
   EXPECT_EQ(FillGridBlob(w, INT_MAX, INT_MAX, INT_MIN, -1000), 1);
 }
 
+TEST_F(Grids, BallAndWhirlMeshesStayAsFirstComputed) {
+  // Taken from the first run (the last bits of libm's results are not fixed by the rules):
+  // a change here means the generators changed.
+  Make(1, 32, 24, 32);
+  Make(2, 40, 30, 32);
+  EffectGrid* g = InitEffectGridSlot(0, 1, nullptr, 2, nullptr);  // 4 x 3 cells
+  ASSERT_NE(g, nullptr);
+  const int32_t ball[40] = {
+      1349888, -1030912, 1323776, -1083392, 1297408, -1135872, 1271296, -1170688, 1258240, -1223168,
+      1336832, -1030912, 1323776, -1083392, 1297408, -1118464, 1271296, -1170688, 1245184, -1223168,
+      1336832, -1030912, 1310720, -1083392, 1284352, -1118464, 1271296, -1170688, 1245184, -1205760,
+      1323776, -1013504, 1310720, -1065984, 1284352, -1118464, 1258240, -1170688, 1231872, -1205760};
+  const int32_t whirl[40] = {
+      209664, -104704, 340736, 52224, 379904, 262144, 419328, 366848, 524288, 419328,
+      131072, -17408, 262144, 104704, 262144, 262144, 262144, 419328, 393216, 541696,
+      0, 104704, 104704, 157184, 144128, 262144, 183296, 471808, 314368, 628992,
+      -104704, 262144, -13056, 332032, 52224, 436736, 144128, 611584, 262144, 751360};
+  FillGridBall(g, 120, 50, 700);
+  EXPECT_EQ(std::vector<int32_t>(g->mesh, g->mesh + 40), std::vector<int32_t>(ball, ball + 40));
+  FillGridWhirl(g, 3);
+  EXPECT_EQ(std::vector<int32_t>(g->mesh, g->mesh + 40), std::vector<int32_t>(whirl, whirl + 40));
+  // The whirl's centre point (h = 0, e = 0) takes 3 pi / 2 at radius 0: the centre itself.
+  EXPECT_EQ(g->mesh[(1 * 5 + 2) * 2], 20 * 2048 / 40 * 256);
+  EXPECT_EQ(g->mesh[(1 * 5 + 2) * 2 + 1], 15 * 2048 / 30 * 256);
+}
+
 }  // namespace
