@@ -62,15 +62,36 @@ int32_t TilePlane(Plane* dst, const Rect& dstRect, const Plane* src, const Rect&
     src_step = sw * b;
   }
   const int32_t hw = (d.right - d.left) / 2, hh = (d.bottom - d.top) / 2;
+  const int64_t au = u < 0 ? -u : u, av = v < 0 ? -v : v;
+  const bool stepped = au < sw * 65536 && av < sh * 65536 && au < sh * 65536 && av < sw * 65536;
   for (int32_t j = 0; j < d.bottom - d.top; ++j) {
     uint8_t* out = UncheckedPixelAddress(dst, d.left, d.top + j);
     const int64_t jj = j - hh;
+    // u (i - hw) + v jj and u jj - v (i - hw), stepped by u and -v along the row.
+    int64_t fx = u * -int64_t{hw} + v * jj, fy = u * jj + v * int64_t{hw};
+    if (!stepped) {
+      for (int32_t i = 0; i < d.right - d.left; ++i, out += b, fx += u, fy -= v) {
+        const uint8_t* p = top + Wrap(fy >> 16, sh, ph) * src_step + Wrap(fx >> 16, sw, pw) * b;
+        for (int c = 0; c < b; ++c) out[c] = p[c];
+      }
+      continue;
+    }
+    // Steps of at most one source width (height): the wrapped position follows by one
+    // correction per step, with the same result as the modulo.
+    int64_t x = fx >> 16, y = fy >> 16;
+    int32_t wx = static_cast<int32_t>(Wrap(x, sw, pw)), wy = static_cast<int32_t>(Wrap(y, sh, ph));
+    const int32_t w32 = static_cast<int32_t>(sw), h32 = static_cast<int32_t>(sh);
     for (int32_t i = 0; i < d.right - d.left; ++i, out += b) {
-      const int64_t ii = i - hw;
-      const int64_t X = (u * ii + v * jj) >> 16;
-      const int64_t Y = (u * jj - v * ii) >> 16;
-      const uint8_t* p = top + Wrap(Y, sh, ph) * src_step + Wrap(X, sw, pw) * b;
+      const uint8_t* p = top + wy * src_step + wx * b;
       for (int c = 0; c < b; ++c) out[c] = p[c];
+      fx += u, fy -= v;
+      const int64_t nx = fx >> 16, ny = fy >> 16;
+      wx += static_cast<int32_t>(nx - x), wy += static_cast<int32_t>(ny - y);
+      x = nx, y = ny;
+      if (wx >= w32) wx -= w32;
+      else if (wx < 0) wx += w32;
+      if (wy >= h32) wy -= h32;
+      else if (wy < 0) wy += h32;
     }
   }
   return 1;
