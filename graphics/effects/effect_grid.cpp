@@ -32,6 +32,7 @@ namespace {
 
 // What a slot remembers beside its record, out of the scripts' reach.
 struct GridOrigin {
+  EffectGrid* record;
   uint32_t dstPlane, srcPlane;
   Plane* dst;
   Plane* src;
@@ -76,7 +77,7 @@ uint8_t* Heights(EffectGrid* g) {
     const uint32_t offsets[2] = {8, 8 + 2 * static_cast<uint32_t>(MapEntries(g))};
     std::memcpy(g->heights, offsets, 8);
     for (GridOrigin& o : g_gridOrigins)
-      if (o.mesh == g->mesh) o.heights = g->heights;
+      if (o.record == g) o.heights = g->heights;
   }
   // The offsets live in script-visible memory: anything but the two maps is reset.
   uint32_t offsets[2];
@@ -121,7 +122,7 @@ EffectGrid* CreateEffectGrid(Plane* dst, const Rect& dstRect, Plane* src, const 
 void DeleteEffectGrid(EffectGrid* grid) {
   if (!grid) return;
   for (GridOrigin& o : g_gridOrigins)
-    if (o.mesh && o.mesh == grid->mesh) {
+    if (o.record == grid) {
       // Free what the grid was made with, whatever a script wrote into the record.
       std::free(o.heights);
       std::free(o.mesh);
@@ -328,7 +329,7 @@ EffectGrid* InitEffectGridSlot(uint32_t slot, uint32_t dstPlane, const Rect* dst
                                    srcRect ? *srcRect : WholePlaneRect(src));
   if (!g) return nullptr;
   g_effectGrids[slot] = g;
-  g_gridOrigins[slot] = {dstPlane, srcPlane, dst, src, GetPlaneBitCount(dst),
+  g_gridOrigins[slot] = {g, dstPlane, srcPlane, dst, src, GetPlaneBitCount(dst),
                          GetPlaneBitCount(src), g->columns, g->rows, g->mesh, nullptr};
   return g;
 }

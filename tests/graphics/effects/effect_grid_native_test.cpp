@@ -191,6 +191,14 @@ TEST_F(Grids, PlanesFreedOrReplacedUnderALiveGrid) {
   EXPECT_FALSE(EffectGridDrawable(0));
   g->columns = 8;
   EXPECT_TRUE(EffectGridDrawable(0));
+  // Pointers a script wrote into the record are neither drawn through nor freed.
+  int32_t* mesh = g->mesh;
+  int32_t stray[4];
+  g->mesh = stray;
+  EXPECT_FALSE(EffectGridDrawable(0));
+  EXPECT_EQ(FreeEffectGridSlot(0), 1);  // frees the grid's own mesh (ASan: no leak, no bad free)
+  (void)mesh;
+  ASSERT_NE(InitEffectGridSlot(0, 1, nullptr, 2, nullptr), nullptr);
   // Shutdown: every plane goes first, then the grids, which never read them.
   FreeAllPlanes();
   for (EffectGrid*& grid : g_effectGrids) {
