@@ -97,26 +97,51 @@ int32_t MapQuad(Plane* dst, const int64_t c[8], const Plane* src, const Rect& r,
     const int64_t ldx = std::llabs(right.x - left.x), ldy = std::llabs(right.y - left.y);
     const int64_t sx = right.x < left.x ? -1 : 1, sy = right.y < left.y ? -1 : 1;
     const int64_t len = std::max(ldx, ldy), minor = std::min(ldx, ldy);
-    int64_t x = left.x, y = left.y, err = -len;
-    Proportion column(0, sw - 1, len);
-    for (int64_t k = 0; k <= len; ++k) {
-      if (x >= 0 && x < dw && y >= 0 && y < dh) {
-        const uint8_t* p = src_row + column.value * b;
-        if (!keyed || !KeyMatches(p, b, key)) {
-          uint8_t* q = UncheckedPixelAddress(dst, static_cast<int32_t>(x), static_cast<int32_t>(y));
-          for (int i = 0; i < b; ++i) q[i] = p[i];
-        }
+    const bool x_major = ldx >= ldy;
+    // Only the steps whose major coordinate lies inside the plane are walked; the counters
+    // start there as the full walk would have them (k steps: k 2 minor added, m minor steps
+    // taken, m = floor((2 minor k - len) / 2 len) + 1). Spans too long for these products
+    // are walked whole.
+    int64_t k0 = 0, k1 = len;
+    if (len < (int64_t{1} << 31)) {  // 2 minor k and 2 len m stay below 2^63
+      const int64_t start = x_major ? left.x : left.y, s = x_major ? sx : sy;
+      const int64_t dim = x_major ? dw : dh;
+      if (s > 0) k0 = std::max<int64_t>(0, -start), k1 = std::min(len, dim - 1 - start);
+      else k0 = std::max<int64_t>(0, start - (dim - 1)), k1 = std::min(len, start);
+    }
+    if (k0 <= k1) {
+      int64_t m = 0;
+      if (k0 > 0) {
+        const int64_t a = 2 * minor * k0 - len, q = 2 * len;
+        m = (a >= 0 ? a / q : -((-a + q - 1) / q)) + 1;
       }
-      column.Step();
-      err += 2 * minor;
-      const bool step_minor = err >= 0;
-      if (step_minor) err -= 2 * len;
-      if (ldx >= ldy) {
-        x += sx;
-        if (step_minor) y += sy;
-      } else {
-        y += sy;
-        if (step_minor) x += sx;
+      int64_t err = -len + 2 * minor * k0 - 2 * len * m;
+      int64_t x = left.x + (x_major ? sx * k0 : sx * m);
+      int64_t y = left.y + (x_major ? sy * m : sy * k0);
+      Proportion column(0, sw - 1, len);
+      if (k0 > 0) {
+        column.value = k0 * (sw - 1) / len;
+        column.rem = k0 * (sw - 1) % len;
+      }
+      for (int64_t k = k0; k <= k1; ++k) {
+        if (x >= 0 && x < dw && y >= 0 && y < dh) {
+          const uint8_t* p = src_row + column.value * b;
+          if (!keyed || !KeyMatches(p, b, key)) {
+            uint8_t* q = UncheckedPixelAddress(dst, static_cast<int32_t>(x), static_cast<int32_t>(y));
+            for (int i = 0; i < b; ++i) q[i] = p[i];
+          }
+        }
+        column.Step();
+        err += 2 * minor;
+        const bool step_minor = err >= 0;
+        if (step_minor) err -= 2 * len;
+        if (x_major) {
+          x += sx;
+          if (step_minor) y += sy;
+        } else {
+          y += sy;
+          if (step_minor) x += sx;
+        }
       }
     }
     if (t == n) break;

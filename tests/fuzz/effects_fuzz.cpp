@@ -158,9 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 11: {
       int32_t corners[8];
-      for (int32_t& c : corners) c = in.Byte() % 64 - 20;
-      MapPlaneToQuad(dst, in.Byte() & 1 ? corners : nullptr, src, r2, key);
-      compare = false;
+      int64_t wide[8];
+      const int32_t reach = in.Byte() & 1 ? 64 : 400;
+      for (int k = 0; k < 8; ++k) wide[k] = corners[k] = in.Word() % reach - reach / 3;
+      const bool null_corners = in.Byte() & 1;
+      if (null_corners) {
+        const int64_t w = GetPlaneWidth(dst) - 1, h = GetPlaneHeight(dst) - 1;
+        const int64_t d[8] = {0, 0, 0, h, w, h, w, 0};
+        for (int k = 0; k < 8; ++k) wide[k] = d[k];
+      }
+      got = MapPlaneToQuad(dst, null_corners ? nullptr : corners, src, r2, key);
+      ref = RefMapQuad(want, wide, want_src, r2, key);
       break;
     }
     case 13: {

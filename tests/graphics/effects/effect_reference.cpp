@@ -275,3 +275,70 @@ void RefRenderGrid(const EffectGrid* g, Image* dst, const Image& src) {
                       src.at(int32_t(g->srcLeft + x), int32_t(g->srcTop + y)), dst->bytes);
         }
 }
+
+int32_t RefMapQuad(Plane* dst, const int64_t c[8], const Plane* src, const Rect& r, uint32_t key) {
+  const int b = GetPlaneBitCount(src) / 8;
+  if (GetPlaneBitCount(dst) != GetPlaneBitCount(src) || b < 1) return 0;
+  if (int64_t{r.right} - r.left < 1 || int64_t{r.bottom} - r.top < 1) return 0;
+  if (r.left < 0 || r.right > GetPlaneWidth(src)) return 0;
+  const Image s = ReadImage(src);
+  Image d = ReadImage(dst);
+  const bool keyed = (key >> 24) == 0;
+  auto key_of = [&](const uint8_t* p) {
+    if (b == 1) return p[0] == (key & 255);
+    if (b == 2)
+      return ((p[0] | p[1] << 8) & 0x7FFF) ==
+             static_cast<int>((key >> 19 & 31) << 10 | (key >> 11 & 31) << 5 | (key >> 3 & 31));
+    return (p[0] | p[1] << 8 | p[2] << 16) == static_cast<int>(key & 0xFFFFFF);
+  };
+  // An edge walker: one pixel per step in x or y by the error rule.
+  struct Walker {
+    int64_t x, y, dx, dy, sx, sy, err;
+    void Step() {
+      if (dx < dy) {
+        err += 2 * dx;
+        if (err >= 0) x += sx, err -= 2 * (dx + dy); else y += sy;
+      } else {
+        err += 2 * dy;
+        if (err >= 0) y += sy, err -= 2 * (dx + dy); else x += sx;
+      }
+    }
+  };
+  auto walker = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    return Walker{x0, y0, dx, dy, x1 < x0 ? -1 : 1, y1 < y0 ? -1 : 1, dx < dy ? -dy : -dx};
+  };
+  Walker l = walker(c[0], c[1], c[2], c[3]), rt = walker(c[6], c[7], c[4], c[5]);
+  const int64_t ln = l.dx + l.dy, rn = rt.dx + rt.dy, n = std::max(ln, rn);
+  const int64_t shorter = std::min(ln, rn);
+  int64_t ratio = -n;
+  const int64_t sw = int64_t{r.right} - r.left, sh = int64_t{r.bottom} - r.top;
+  int32_t result = 1;
+  for (int64_t t = 0; t <= n; ++t) {
+    const int64_t row = r.top + (n ? t * (sh - 1) / n : 0);
+    if (row < 0 || row >= s.h) { result = 0; break; }
+    const int64_t dx = rt.x > l.x ? rt.x - l.x : l.x - rt.x, dy = rt.y > l.y ? rt.y - l.y : l.y - rt.y;
+    const int64_t len = std::max(dx, dy), minor = std::min(dx, dy);
+    int64_t x = l.x, y = l.y, err = -len;
+    for (int64_t k = 0; k <= len; ++k) {
+      const int64_t col = r.left + (len ? k * (sw - 1) / len : 0);
+      if (x >= 0 && x < d.w && y >= 0 && y < d.h) {
+        const uint8_t* p = s.at(int32_t(col), int32_t(row));
+        if (!keyed || !key_of(p)) std::memcpy(d.at(int32_t(x), int32_t(y)), p, b);
+      }
+      err += 2 * minor;
+      const bool step = err >= 0;
+      if (step) err -= 2 * len;
+      if (dx >= dy) { x += rt.x < l.x ? -1 : 1; if (step) y += rt.y < l.y ? -1 : 1; }
+      else { y += rt.y < l.y ? -1 : 1; if (step) x += rt.x < l.x ? -1 : 1; }
+    }
+    if (t == n) break;
+    Walker& lng = ln >= rn ? l : rt;
+    Walker& sht = ln >= rn ? rt : l;
+    lng.Step();
+    if (shorter == n) sht.Step();
+    else if ((ratio += 2 * shorter) >= 0) sht.Step(), ratio -= 2 * n;
+  }
+  WriteImage(dst, d);
+  return result;
+}

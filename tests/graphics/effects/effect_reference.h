@@ -42,6 +42,9 @@ int32_t RefMonotone(Plane* p, const Rect& r, uint32_t a, uint32_t b);
 int32_t RefScroll(Plane* p, const Rect& r, int32_t dx, int32_t dy);
 int32_t RefTile(Plane* dst, const Rect& d, const Plane* src, const Rect& s, int32_t angle,
                 int32_t scale);
+// freemap's walk from its rules, every span walked whole (corners as 64-bit values).
+int32_t RefMapQuad(Plane* dst, const int64_t corners[8], const Plane* src, const Rect& r,
+                   uint32_t key);
 int32_t RefFire(Plane* p, const Rect& r, const std::vector<int32_t>& rand_values);
 // The grid renderer's rule, pixel by pixel, from the record and its mesh.
 void RefRenderGrid(const EffectGrid* g, Image* dst, const Image& src);

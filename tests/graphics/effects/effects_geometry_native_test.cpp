@@ -156,6 +156,27 @@ TEST_F(Geometry, FreemapWithNullCornersCopiesOneToOne) {
   EXPECT_EQ(Row(small, 1), (Bytes{9, 12}));
 }
 
+TEST_F(Geometry, FreemapMatchesTheWholeWalkWithCornersAnywhere) {
+  // Corners inside, across and far outside the destination, spans in every direction:
+  // drawing only the steps inside the plane gives what walking every step gives.
+  for (int bytes : {1, 2, 3, 4})
+    for (int round = 0; round < 40; ++round) {
+      Plane* src = Make(rng_.Range(1, 12), rng_.Range(1, 9), bytes);
+      Plane* dst = Make(rng_.Range(1, 20), rng_.Range(1, 15), bytes);
+      Plane* want = ClonePlane(dst);
+      planes_.push_back(want);
+      int32_t c[8];
+      int64_t wide[8];
+      const int32_t reach = round % 4 == 0 ? 3000 : 40;
+      for (int k = 0; k < 8; ++k) wide[k] = c[k] = rng_.Range(-reach, reach);
+      const Rect r = {0, rng_.Range(-1, 2), GetPlaneWidth(src), GetPlaneHeight(src) + rng_.Range(-1, 1)};
+      const uint32_t key = rng_.OneIn(2) ? EFFECT_NO_KEY : rng_.Next() & 0xFF;
+      SCOPED_TRACE(testing::Message() << bytes << " bytes, round " << round);
+      EXPECT_EQ(MapPlaneToQuad(dst, c, src, r, key), RefMapQuad(want, wide, src, r, key));
+      EXPECT_EQ(DiffPlanes(dst, want), "");
+    }
+}
+
 TEST_F(Geometry, FreemapRefusesColumnsOutsideTheSource) {
   Plane* src = Make(100, 10, 4);
   Plane* dst = Make(100, 10, 4);
@@ -173,6 +194,16 @@ TEST_F(Geometry, FreemapRefusesColumnsOutsideTheSource) {
   // Far corners run with 64-bit counters (a short walk of long spans).
   const int32_t far[8] = {-2000000, 0, -2000000, 1, 2000000, 1, 2000000, 0};
   EXPECT_EQ(MapPlaneToQuad(dst, far, src, {0, 0, 100, 10}, EFFECT_NO_KEY), 1);
+  // Spans of 2 x 10^9 pixels: only the 100 inside the plane are walked, each showing the
+  // source column k x 99 / len of its step k.
+  const int32_t huge[8] = {-1000000000, 0, -1000000000, 9, 1000000000, 9, 1000000000, 0};
+  EXPECT_EQ(MapPlaneToQuad(dst, huge, src, {0, 0, 100, 10}, EFFECT_NO_KEY), 1);
+  const int64_t len = 2000000000;
+  for (int32_t x = 0; x < 100; ++x) {
+    const int64_t column = (int64_t{x} + 1000000000) * 99 / len;
+    EXPECT_EQ(std::memcmp(GetPlanePixelAddress(dst, x, 0),
+                          GetPlanePixelAddress(src, static_cast<int32_t>(column), 0), 4), 0) << x;
+  }
 }
 
 TEST_F(Geometry, RotateByNothingAndByHalfATurn) {
