@@ -2,6 +2,8 @@
 // and 0 when nothing could be done (a missing plane, unequal pixel depths, an empty clipped
 // area). No Windows header: the core also builds natively.
 //
+// Planes below 8 bits per pixel are refused by every effect (result 0).
+//
 // Effects that work in place clip their rectangle to the plane's clip rectangle (kept
 // inside the plane). Effects with a separate source clip by the copy clipping rule
 // (ClipCopy) and, when source and destination share memory, read the source as it was
