@@ -64,8 +64,9 @@ size_t AlignUp(size_t n) { return (n + 15) & ~static_cast<size_t>(15); }
 
 }  // namespace
 
-int RotateBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Rect* src_rect,
-                    const Plane* attached, const BlendParams* blend, int32_t angle) {
+int RotateBlitWith(const RotateFamily& family, Plane* dst, const Rect* dst_rect,
+                   const Plane* src, const Rect* src_rect, const Plane* attached,
+                   const BlendParams* blend, int32_t angle) {
   if (!dst || !src) return 0;
   if (blend && blend->mode >= BLEND_MODE_COUNT) return 0;
   const int dst_bytes = BytesPerPixel(dst), src_bytes = BytesPerPixel(src);
@@ -128,9 +129,9 @@ int RotateBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Re
   RotateBlitKernel kernel = nullptr;
   RotateBlitMaskedKernel masked_kernel = nullptr;
   if (masked)
-    masked_kernel = g_rotateBlitMaskedKernels[mode - BLEND_MASKED_FIRST][cell];
+    masked_kernel = family.masked[mode - BLEND_MASKED_FIRST][cell];
   else
-    kernel = g_rotateBlitKernels[mode][cell];
+    kernel = family.kernels[mode][cell];
 
   // The start point and the steps; the 32-bit words wrap.
   const int64_t bx_cos = bx0 * cosine - by0 * sine, by_cos = bx0 * sine + by0 * cosine;
@@ -199,7 +200,7 @@ int RotateBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Re
     }
   }
 
-  if (normal.table) g_rotateBlendTable = normal.table;
+  if (normal.table) *family.blend_table = normal.table;
   if (!kernel && !masked_kernel) return 1;
   BlitPalette dst_palette, src_palette;
   CopyBlitPalette(dst, &dst_palette);
@@ -209,4 +210,10 @@ int RotateBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Re
   else
     masked_kernel(f, mask, &normal.record, dst_palette.entries, src_palette.entries);
   return 1;
+}
+
+int RotateBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Rect* src_rect,
+                    const Plane* attached, const BlendParams* blend, int32_t angle) {
+  const RotateFamily nearest{g_rotateBlitKernels, g_rotateBlitMaskedKernels, &g_rotateBlendTable};
+  return RotateBlitWith(nearest, dst, dst_rect, src, src_rect, attached, blend, angle);
 }

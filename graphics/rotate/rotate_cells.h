@@ -44,16 +44,26 @@
 
 #include "graphics/blend/stretch_cells.h"
 
-#define ROTATE_COPY_ROWS(X)                                                             \
-  X(BLEND_COPY, SourceRule, STRETCH_COPY_CELLS, 0)                                      \
-  X(BLEND_KEY, SourceRule, STRETCH_KEY_CELLS, CELL_KEY_SOURCE | CELL_KEY_IGNORES_BIT15) \
+// The rows that the smooth family's table takes over as they are (nearest sampling there).
+#define ROTATE_KEY_ROW(X) \
+  X(BLEND_KEY, SourceRule, STRETCH_KEY_CELLS, CELL_KEY_SOURCE | CELL_KEY_IGNORES_BIT15)
+#define ROTATE_ALPHA_KEY_ROW(X) \
+  X(BLEND_ALPHA_KEY, ConstAlphaRule, STRETCH_ALPHA_KEY_CELLS, CELL_KEY_SOURCE)
+#define ROTATE_KEY_TINT_ROW(X) X(BLEND_KEY_TINT, TintRule, STRETCH_KEY_TINT_CELLS, CELL_KEY_SOURCE)
+#define ROTATE_CHANNEL_ROW(X) X(BLEND_CHANNEL, ChannelRule, STRETCH_CHANNEL_CELLS, 0)
+#define ROTATE_TOP_BYTE_ROW(X) \
+  X(BLEND_TOP_BYTE, SourceRule, STRETCH_TOP_BYTE_CELLS, CELL_ALPHA_ONLY)
+
+#define ROTATE_COPY_ROWS(X)                                        \
+  X(BLEND_COPY, SourceRule, STRETCH_COPY_CELLS, 0)                 \
+  ROTATE_KEY_ROW(X)                                                \
   X(BLEND_DEST_KEY, SourceRule, STRETCH_DEST_KEY_CELLS, CELL_KEY_DEST)
 
-#define ROTATE_ALPHA_ROWS(X)                                                \
-  X(BLEND_ALPHA, ConstAlphaRule, STRETCH_ALPHA_CELLS, 0)                    \
-  X(BLEND_ALPHA_KEY, ConstAlphaRule, STRETCH_ALPHA_KEY_CELLS, CELL_KEY_SOURCE) \
-  X(BLEND_TINT, TintRule, STRETCH_TINT_CELLS, 0)                            \
-  X(BLEND_KEY_TINT, TintRule, STRETCH_KEY_TINT_CELLS, CELL_KEY_SOURCE)
+#define ROTATE_ALPHA_ROWS(X)                             \
+  X(BLEND_ALPHA, ConstAlphaRule, STRETCH_ALPHA_CELLS, 0) \
+  ROTATE_ALPHA_KEY_ROW(X)                                \
+  X(BLEND_TINT, TintRule, STRETCH_TINT_CELLS, 0)         \
+  ROTATE_KEY_TINT_ROW(X)
 
 #define ROTATE_ARITHMETIC_ROWS(X)                                      \
   X(BLEND_ADD, AddRule, STRETCH_ARITHMETIC_CELLS, 0)                   \
@@ -68,9 +78,9 @@
   X(BLEND_LIGHTEN, CombineRule<LightenOp>, STRETCH_ARITHMETIC_CELLS, 0) \
   X(BLEND_DARKEN, CombineRule<DarkenOp>, STRETCH_ARITHMETIC_CELLS, 0)
 
-#define ROTATE_CHANNEL_ROWS(X)                                 \
-  X(BLEND_CHANNEL, ChannelRule, STRETCH_CHANNEL_CELLS, 0)      \
-  X(BLEND_TOP_BYTE, SourceRule, STRETCH_TOP_BYTE_CELLS, CELL_ALPHA_ONLY)
+#define ROTATE_CHANNEL_ROWS(X) \
+  ROTATE_CHANNEL_ROW(X)        \
+  ROTATE_TOP_BYTE_ROW(X)
 
 #define ROTATE_OVER_ROWS(X)                                    \
   X(BLEND_OVER, OverRule, STRETCH_OVER_CELLS, 0)               \

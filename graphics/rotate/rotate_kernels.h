@@ -21,6 +21,7 @@
 #include "graphics/blend/blend_mode.h"
 #include "graphics/blend/blit_kernel.h"
 #include "graphics/blend/stretch_kernels.h"
+#include "graphics/planes/plane.h"
 #include "host/settings.h"
 
 // Pixels of a plane (or of a copy of a rectangle of it) as a kernel reads them: the pixel
@@ -77,6 +78,18 @@ extern const RotateBlitMaskedKernel (&g_rotateBlitMaskedKernels)[BLEND_MASKED_RO
 // the calls whose record names one, and leaves it otherwise.
 extern const uint8_t* g_rotateBlendTable;
 
+// A family of kernels as the dispatcher sees it: its two tables and its blend-table global.
+struct RotateFamily {
+  const RotateBlitKernel (*kernels)[BLEND_KERNEL_CELLS];
+  const RotateBlitMaskedKernel (*masked)[BLEND_KERNEL_CELLS];
+  const uint8_t** blend_table;
+};
+// RotateBlitPlane's dispatch (rotate_blit.h) drawing with the family's kernels and setting
+// its blend table: every check, remap, rounding and result is the same for every family.
+int RotateBlitWith(const RotateFamily& family, Plane* dst, const Rect* dst_rect,
+                   const Plane* src, const Rect* src_rect, const Plane* attached,
+                   const BlendParams* blend, int32_t angle);
+
 namespace rotate {
 
 // Boxes of fewer pixels stay on the calling thread even with MultiThreading on: the fork
@@ -130,10 +143,14 @@ inline bool NoWrap(int64_t a, int64_t step, int64_t n) {
   return last >= INT32_MIN && last <= INT32_MAX;
 }
 
-// The nearest sample: the source pixel itself.
+// A sampler (an instance, holding what it needs beside the frame) draws destination pixel
+// d from the sample at the 16.16 coordinate (u, v), whose pixel (x, y) (the floors) has
+// passed the clip test. The nearest sample: the source pixel itself.
 struct NearestSample {
   template <class C>
-  static void Draw(uint8_t* d, const SourceView& s, int32_t x, int32_t y, const BlitContext& c) {
+  void Draw(uint8_t* d, const RotateFrame& f, uint32_t, uint32_t, int32_t x, int32_t y,
+            const BlitContext& c) const {
+    const SourceView& s = f.source;
     C::Apply(d, s.first + static_cast<ptrdiff_t>(y - s.top) * s.row_step +
                     static_cast<ptrdiff_t>(x - s.left) * s.bytes,
              c);
@@ -145,7 +162,9 @@ struct NearestSample {
 struct MaskedSample {
   MaskView mask;
   template <class C>
-  void Draw(uint8_t* d, const SourceView& s, int32_t x, int32_t y, const BlitContext& c) const {
+  void Draw(uint8_t* d, const RotateFrame& f, uint32_t, uint32_t, int32_t x, int32_t y,
+            const BlitContext& c) const {
+    const SourceView& s = f.source;
     C::ApplyMasked(d,
                    s.first + static_cast<ptrdiff_t>(y - s.top) * s.row_step +
                        static_cast<ptrdiff_t>(x - s.left) * s.bytes,
@@ -223,14 +242,14 @@ struct RowWalk {
         return;
       }
       for (int64_t i = first; i < end; ++i, u += f.du_dx, v += f.dv_dx, d += f.dst_bytes)
-        sampler.template Draw<C>(d, f.source, FloorShr16(u), FloorShr16(v), c);
+        sampler.template Draw<C>(d, f, u, v, FloorShr16(u), FloorShr16(v), c);
       return;
     }
     uint8_t* d = row;
     for (int32_t i = 0; i < f.width; ++i, u += f.du_dx, v += f.dv_dx, d += f.dst_bytes) {
       const int32_t x = FloorShr16(u), y = FloorShr16(v);
       if (x >= f.clip.left && x < f.clip.right && y >= f.clip.top && y < f.clip.bottom)
-        sampler.template Draw<C>(d, f.source, x, y, c);
+        sampler.template Draw<C>(d, f, u, v, x, y, c);
     }
   }
 };
@@ -253,11 +272,12 @@ void RotateRows(const RotateFrame& f, const BlitContext& context,
 }
 
 // A kernel of the plain table: the cell's per-call values, then the rows.
-template <class C, class Sampler = NearestSample>
+// (Table: the family's blend-table global.)
+template <class C, class Sampler = NearestSample, const uint8_t** Table = &g_rotateBlendTable>
 void RotateKernel(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
                   const RgbQuad* src_palette) {
   BlitContext c = C::Prepare(*blend, dst_palette, src_palette);
-  c.table = g_rotateBlendTable;
+  c.table = *Table;
   RotateRows<C, Sampler>(f, c);
 }
 

@@ -2,6 +2,7 @@
 // kernels themselves are instantiated by the group sources.
 #include "graphics/rotate/rotate_cells.h"
 #include "graphics/rotate/rotate_kernels.h"
+#include "graphics/rotate/rotate_table_build.h"
 
 const uint8_t* g_rotateBlendTable;
 
@@ -10,12 +11,7 @@ ROTATE_MASKED_KERNEL_ROWS(ROTATE_DECLARE_MASKED_ROW)
 
 namespace {
 
-template <class Kernel>
-struct KernelLine {
-  int mode;
-  uint32_t cells;
-  Kernel kernel;
-};
+using namespace rotate;
 
 #define ROTATE_TABLE_LINE(mode, Rule, row_flags, cells, Src, Dst, flags) \
   {mode, cells, &ROTATE_KERNEL_CLASS(Rule, row_flags, Src, Dst, flags)::Run},
@@ -35,50 +31,11 @@ constexpr KernelLine<RotateBlitMaskedKernel> kMaskedLines[] = {
 #undef ROTATE_TABLE_ROW
 #undef ROTATE_TABLE_LINE
 
-template <class Kernel, int Rows>
-struct KernelTable {
-  Kernel cells[Rows][BLEND_KERNEL_CELLS];
-};
-using PlainTable = KernelTable<RotateBlitKernel, BLEND_KERNEL_ROWS>;
-using MaskedTable = KernelTable<RotateBlitMaskedKernel, BLEND_MASKED_ROWS>;
-
-template <class Table, class Line, size_t N>
-constexpr Table BuildKernelTable(const Line (&lines)[N], int first) {
-  Table table{};
-  for (const Line& line : lines)
-    for (int cell = 0; cell < BLEND_KERNEL_CELLS; ++cell)
-      if (line.cells >> cell & 1) table.cells[line.mode - first][cell] = line.kernel;
-  return table;
-}
-
-// Every cell is named by one line at most, of a mode in [first, first + rows).
-template <class Line, size_t N>
-constexpr bool CellsNamedOnce(const Line (&lines)[N], int first, int rows) {
-  uint32_t named[BLEND_KERNEL_ROWS] = {};
-  for (const Line& line : lines) {
-    if (line.mode < first || line.mode >= first + rows) return false;
-    if (named[line.mode - first] & line.cells) return false;
-    named[line.mode - first] |= line.cells;
-  }
-  return true;
-}
 static_assert(CellsNamedOnce(kKernelLines, 0, BLEND_KERNEL_ROWS),
               "a cell of the rotating blit's table is named twice");
 static_assert(CellsNamedOnce(kMaskedLines, BLEND_MASKED_FIRST, BLEND_MASKED_ROWS),
               "a cell of the rotating blit's masked table is named twice");
 
-template <class Table>
-constexpr int FilledCells(const Table& table, int row) {
-  int n = 0;
-  for (int cell = 0; cell < BLEND_KERNEL_CELLS; ++cell) n += table.cells[row][cell] != nullptr;
-  return n;
-}
-template <class Table>
-constexpr bool RowsFull(const Table& table, int first, int last) {
-  for (int mode = first; mode <= last; ++mode)
-    if (FilledCells(table, mode) != BLEND_KERNEL_CELLS) return false;
-  return true;
-}
 // The cells of a row that hold a kernel, as a mask of KernelCellIndex bits.
 template <class Table>
 constexpr uint32_t RowCells(const Table& table, int row) {

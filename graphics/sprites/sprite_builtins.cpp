@@ -21,10 +21,9 @@ int32_t Builtin_drt_copy(uint32_t* args) {
 }
 
 
-// The bilinear blit takes the system's RECT, laid out as Rect.
 int32_t Builtin_gblita(uint32_t* args) {
-  return RotateBlitPlaneSmooth(GetPlane(ArgWord(args, 0)), ArgPtr<const RECT>(args, 1),
-                               GetPlane(ArgWord(args, 2)), ArgPtr<const RECT>(args, 3),
+  return RotateBlitPlaneSmooth(GetPlane(ArgWord(args, 0)), ArgPtr<const Rect>(args, 1),
+                               GetPlane(ArgWord(args, 2)), ArgPtr<const Rect>(args, 3),
                                GetAttachedPlane(ArgWord(args, 2)),
                                ArgPtr<const BlendParams>(args, 4), ArgInt(args, 5));
 }

@@ -1,4 +1,4 @@
-// The rotating blit over any sizes, depths, rectangles (int32 extremes and the 32768 limit
+// The rotating blits (nearest and smooth) over any sizes, depths, rectangles (int32 extremes and the 32768 limit
 // included), angles, clip, mirroring, attached-plane size and depth (1 and 4 bits too) and
 // record: planes are allocated to their exact size, so the sanitizers see any read or write
 // outside them, and every result must equal the plain reference blit, byte for byte, with
@@ -10,6 +10,7 @@
 
 #include "graphics/rotate/rotate_blit.h"
 #include "graphics/rotate/rotate_kernels.h"
+#include "graphics/rotate_bilinear/rotate_blit_smooth.h"
 #include "graphics/blend/tables.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/palette.h"
@@ -17,6 +18,7 @@
 #include "host/settings.h"
 #include "script/vm/thread_slots.h"
 #include "tests/graphics/rotate/rotate_reference.h"
+#include "tests/graphics/rotate_bilinear/rotate_smooth_reference.h"
 
 // What the blit and the plane core read from the runtime; nothing here starts graphics.
 int32_t g_screenWidth, g_screenHeight, g_screenDepth;
@@ -109,15 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Plane* attached = attached_size ? MakePlane(in, 1 + attached_size % 24, 1 + attached_size / 24 % 24, attached_bits) : nullptr;
   if (!src || !dst || (attached_size && !attached)) std::abort();
   SetPlaneClip(dst, &clip);
-  Plane* expected = nullptr;
-  {
-    BitmapInfoHeader* header = AllocatePlaneHeader(db * 8, CountPlaneColors(dst));
-    std::memcpy(header, dst->header, sizeof(BitmapInfoHeader) + 4 * CountPlaneColors(dst));
-    expected = CreatePlaneFromHeader(header);
-    if (!expected) std::abort();
-    std::memcpy(expected->bits, dst->bits, static_cast<size_t>(dst->stride) * dh);
-    expected->clip = dst->clip;
-  }
+  const auto clone = [&](const Plane* from) {
+    BitmapInfoHeader* header = AllocatePlaneHeader(db * 8, CountPlaneColors(from));
+    std::memcpy(header, from->header, sizeof(BitmapInfoHeader) + 4 * CountPlaneColors(from));
+    Plane* copy = CreatePlaneFromHeader(header);
+    if (!copy) std::abort();
+    std::memcpy(copy->bits, from->bits, static_cast<size_t>(from->stride) * dh);
+    copy->clip = from->clip;
+    return copy;
+  };
+  Plane* expected = clone(dst);
+  Plane* smooth = clone(dst);
+  Plane* smooth_expected = clone(dst);
   const BlendParams before = blend;
   const Rect* sr = whole_source ? nullptr : &src_rect;
   const Rect* dr = whole_destination ? nullptr : &dst_rect;
@@ -129,6 +134,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result != reference || g_rotateBlendTable != table) std::abort();
   if (std::memcmp(dst->bits, expected->bits, static_cast<size_t>(dst->stride) * dh) != 0) std::abort();
   if (std::memcmp(&before, &blend, sizeof blend) != 0) std::abort();
-  for (Plane* p : {src, dst, attached, expected}) DeletePlane(p);
+  // The smooth blit: the same checks against its reference, and gblit's table untouched.
+  g_rotateSmoothBlendTable = &kMarker;
+  const uint8_t* smooth_table = &kMarker;
+  const uint8_t* nearest_table = g_rotateBlendTable;
+  const int smooth_result = RotateBlitPlaneSmooth(smooth, dr, src, sr, attached, &blend, angle);
+  const int smooth_reference = ReferenceRotateBlitSmooth(smooth_expected, dr, src, sr, attached,
+                                                         &blend, angle, &smooth_table);
+  if (smooth_result != smooth_reference || g_rotateSmoothBlendTable != smooth_table ||
+      g_rotateBlendTable != nearest_table)
+    std::abort();
+  if (std::memcmp(smooth->bits, smooth_expected->bits, static_cast<size_t>(dst->stride) * dh) != 0)
+    std::abort();
+  if (std::memcmp(&before, &blend, sizeof blend) != 0) std::abort();
+  for (Plane* p : {src, dst, attached, expected, smooth, smooth_expected}) DeletePlane(p);
   return 0;
 }

@@ -189,6 +189,7 @@ int main()
 	// A small plane turned onto the page once (the loop paints the page over it).
 	galloc(3, 64, 32, 24);
 	log_out("画像を 45 度回して描画: %d", gblit(0, 0, 3, 0, 0, 256));
+	log_out("画像を滑らかに 30 度回して描画: %d", gblita(0, 0, 3, 0, 0, 171));
 	p3d_init(0, 400.0, 1.0, 100.0);
 	pyramid = 0;
 	if (write_pyramid("pyramid.bin")) pyramid = p3d_load("pyramid.bin");

@@ -33,7 +33,7 @@ bool RotateReferenceDraws(uint32_t mode) { return mode <= 36; }
 
 int ReferenceRotateBlit(Plane* dst, const Rect* dst_rect, const Plane* src, const Rect* src_rect,
                         const Plane* attached, const BlendParams* blend, int32_t angle,
-                        const uint8_t** table) {
+                        const uint8_t** table, const RotateReferenceFamily* family) {
   if (!dst || !src) return 0;
   const BlendParams b = blend ? *blend : BlendParams{};
   if (b.mode > 36) return 0;
@@ -85,11 +85,17 @@ int ReferenceRotateBlit(Plane* dst, const Rect* dst_rect, const Plane* src, cons
   if ((ReadsAlpha(b.mode) && b.alpha == 0) || (b.mode == BLEND_CHANNEL && (b.sub & 15) == 0))
     return 0;
   if (const uint8_t* named = NamedTable(b)) *table = named;
-  if (!RotateReferenceDraws(b.mode) || !ReferenceDraws(b.mode, sb)) return 1;
   // With an attached plane, over, over-tint (also at level 0) and the masks take its byte
   // for the alpha: the first byte of the attached pixel at the sample's (x, y).
   const bool masked = attached && (b.mode == BLEND_OVER || b.mode == BLEND_OVER_TINT ||
                                    b.mode == BLEND_BAND_MASK || b.mode == BLEND_SOFT_MASK);
+  // A family sees the record after the remaps of full alpha.
+  BlendParams record = b;
+  if (b.mode == BLEND_ALPHA && b.alpha == 255) record.mode = BLEND_COPY;
+  if (b.mode == BLEND_ALPHA_KEY && b.alpha == 255) record.mode = BLEND_KEY;
+  if (!(family ? family->draws(record.mode, masked) : RotateReferenceDraws(b.mode)) ||
+      !ReferenceDraws(b.mode, sb))
+    return 1;
   std::vector<uint8_t> mask_before;
   if (masked)
     mask_before.assign(attached->bits, attached->bits + static_cast<size_t>(attached->stride) *
@@ -118,15 +124,18 @@ int ReferenceRotateBlit(Plane* dst, const Rect* dst_rect, const Plane* src, cons
       const int64_t px = Floor16(u), py = Floor16(v);
       if (px < xl || px >= xr || py < yt || py >= yb) continue;
       const uint8_t* s = GetPlanePixelAddress(src, static_cast<int32_t>(px), static_cast<int32_t>(py));
+      uint8_t* d = GetPlanePixelAddress(dst, static_cast<int32_t>(x), static_cast<int32_t>(y));
       int mask = -1;
       if (masked) {
         const uint8_t* m = GetPlanePixelAddress(attached, static_cast<int32_t>(px),
                                                 static_cast<int32_t>(py));
         mask = mask_before[static_cast<size_t>(m - attached->bits)];
+      } else if (family) {
+        const ReferenceSample sample = {src, before.data(), u, v, px, py, xl, yt, xr, yb};
+        if (family->pixel(record, sb, db, sample, d, sp, dp)) continue;
       }
-      ReferencePixel(b, sb, db, before.data() + (s - src->bits),
-                     GetPlanePixelAddress(dst, static_cast<int32_t>(x), static_cast<int32_t>(y)),
-                     sp, dp, g_colorMapping != 0, mask);
+      ReferencePixel(b, sb, db, before.data() + (s - src->bits), d, sp, dp, g_colorMapping != 0,
+                     mask);
     }
   }
   return 1;

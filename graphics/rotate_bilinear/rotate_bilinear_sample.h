@@ -1,0 +1,122 @@
+// The smooth family's sampler and kernel classes. A bilinear kernel is its nearest twin's
+// cell (the same rule and destination format, the same flags but for raw copies) whose
+// source is the interpolated sample: the sampler reads the four neighbours in the twin's
+// source format (a palette index as its entry, 5:5:5 widened, an alpha form with its alpha
+// byte as one more channel), interpolates every channel and hands the cell the result as
+// four channels in memory order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "graphics/rotate/rotate_kernels.h"
+#include "graphics/rotate_bilinear/rotate_blit_smooth.h"
+
+namespace rotate {
+
+// One channel of the sample from the four neighbours' values and the fractions fx, fy
+// (0 to 255): the bilinear value with weights fx / 256 and fy / 256, rounded down. Every
+// product fits in 32 bits; the shift of a negative sum is arithmetic.
+inline uint8_t BilinearChannel(int32_t c00, int32_t c10, int32_t c01, int32_t c11, int32_t fx,
+                               int32_t fy) {
+  return static_cast<uint8_t>(
+      c00 + ((fx * fy * (c00 - c10 - c01 + c11) + 256 * fx * (c10 - c00) +
+              256 * fy * (c01 - c00)) >> 16));
+}
+
+// The interpolated sample as a cell's source: B, G, R, A in memory order.
+struct SampleChannels {
+  static constexpr int kBytes = 4;
+  static constexpr bool kIndexNumbers = false;
+  static Channels Load(const uint8_t* p, const RgbQuad*, const BlitContext&) {
+    Channels v;
+    std::memcpy(v.c, p, 4);
+    return v;
+  }
+};
+
+// The bilinear sample of pixel (x, y) at (u, v): its right and lower neighbours are read
+// only while they lie inside the source clip, else the edge pixel stands for them. With a
+// KeyDst format (the destination-key cells) the destination is compared with the key
+// first, so that a pixel the key leaves alone costs no source reads.
+template <class Src, class KeyDst = void>
+struct BilinearSample {
+  template <class C>
+  void Draw(uint8_t* d, const RotateFrame& f, uint32_t u, uint32_t v, int32_t x, int32_t y,
+            const BlitContext& c) const {
+    if constexpr (!std::is_void_v<KeyDst>)
+      if (KeyDst::KeyValue(d, false) != c.key) return;
+    const SourceView& s = f.source;
+    const uint8_t* p00 = s.first + static_cast<ptrdiff_t>(y - s.top) * s.row_step +
+                         static_cast<ptrdiff_t>(x - s.left) * s.bytes;
+    const ptrdiff_t right = x + 1 < f.clip.right ? s.bytes : 0;
+    const ptrdiff_t down = y + 1 < f.clip.bottom ? s.row_step : 0;
+    const Channels c00 = Src::Load(p00, c.src_palette, c);
+    const Channels c10 = Src::Load(p00 + right, c.src_palette, c);
+    const Channels c01 = Src::Load(p00 + down, c.src_palette, c);
+    const Channels c11 = Src::Load(p00 + right + down, c.src_palette, c);
+    const int32_t fx = static_cast<int32_t>(u >> 8 & 255), fy = static_cast<int32_t>(v >> 8 & 255);
+    Channels sample;
+    for (int i = 0; i < 4; ++i)
+      sample.c[i] = BilinearChannel(c00.c[i], c10.c[i], c01.c[i], c11.c[i], fx, fy);
+    C::Apply(d, sample.c, c);
+  }
+};
+
+// A bilinear cell packs what it writes: no raw copy, no unchanged 5:5:5 word; the raw
+// four-byte copy becomes a write of all four interpolated channels.
+constexpr uint32_t SmoothFlags(uint32_t flags, int src_bytes) {
+  const uint32_t raw = flags & CELL_RAW;
+  return (flags & ~(CELL_RAW | CELL_COPY_WORD)) | (raw && src_bytes == 4 ? CELL_ALPHA : 0u);
+}
+
+// The sampler of a cell reading Src and writing Dst under the flags.
+template <class Src, class Dst, uint32_t Flags>
+using BilinearOf =
+    BilinearSample<Src, std::conditional_t<(Flags & CELL_KEY_DEST) != 0, Dst, void>>;
+
+template <class C, class Sampler>
+void SmoothKernel(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
+                  const RgbQuad* src_palette) {
+  RotateKernel<C, Sampler, &g_rotateSmoothBlendTable>(f, blend, dst_palette, src_palette);
+}
+
+}  // namespace rotate
+
+// How a bilinear cell between two 8-bit planes samples with color_mapping 0 (the index
+// bytes as numbers); with color_mapping set it always interpolates the palette colours.
+enum SmoothIndexKind : int {
+  SMOOTH_INDEX_NEAREST = 0,  // the nearest index itself, no sample
+  SMOOTH_INDEX_NUMBERS = 1,  // the four index numbers interpolated as numbers
+};
+
+// The bilinear kernel of one line of the smooth cell lists.
+template <class Rule, class Src, class Dst, uint32_t Flags, int IndexKind>
+struct RotateSmoothKernelOf {
+  static void Run(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
+                  const RgbQuad* src_palette) {
+    rotate::SmoothKernel<Cell<Rule, rotate::SampleChannels, Dst,
+                              rotate::SmoothFlags(Flags, Src::kBytes)>,
+                         rotate::BilinearOf<Src, Dst, Flags>>(f, blend, dst_palette, src_palette);
+  }
+};
+template <class Rule, uint32_t Flags, int IndexKind>
+struct RotateSmoothKernelOf<Rule, IndexPair, IndexPair, Flags, IndexKind> {
+  static void Run(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
+                  const RgbQuad* src_palette) {
+    constexpr uint32_t kFlags = rotate::SmoothFlags(Flags, 1);
+    if (g_colorMapping)
+      rotate::SmoothKernel<Cell<Rule, rotate::SampleChannels, IndexColor8, kFlags>,
+                           rotate::BilinearOf<IndexColor8, IndexColor8, Flags>>(
+          f, blend, dst_palette, src_palette);
+    else if constexpr (IndexKind == SMOOTH_INDEX_NEAREST)
+      rotate::SmoothKernel<Cell<Rule, IndexNumber8, IndexNumber8, Flags>, rotate::NearestSample>(
+          f, blend, dst_palette, src_palette);
+    else
+      rotate::SmoothKernel<Cell<Rule, rotate::SampleChannels, IndexNumber8, kFlags>,
+                           rotate::BilinearOf<IndexNumber8, IndexNumber8, Flags>>(
+          f, blend, dst_palette, src_palette);
+  }
+};

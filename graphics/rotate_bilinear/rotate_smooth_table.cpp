@@ -1,0 +1,45 @@
+// The smooth rotating blit's kernel table, built at compile time from
+// rotate_smooth_cells.h: its bilinear kernels (instantiated by the group sources) and the
+// nearest family's kernels of the modes that sample the nearest pixel.
+#include "graphics/rotate/rotate_table_build.h"
+#include "graphics/rotate_bilinear/rotate_smooth_cells.h"
+
+ROTATE_SMOOTH_BILINEAR_ROWS(ROTATE_SMOOTH_DECLARE_ROW)
+ROTATE_SMOOTH_NEAREST_ROWS(ROTATE_DECLARE_ROW)
+
+namespace {
+
+using namespace rotate;
+
+#define ROTATE_NEAREST_LINE(mode, Rule, row_flags, cells, Src, Dst, flags) \
+  {mode, cells, &ROTATE_KERNEL_CLASS(Rule, row_flags, Src, Dst, flags)::Run},
+#define ROTATE_NEAREST_ROW(mode, Rule, CELLS, row_flags) \
+  CELLS(ROTATE_NEAREST_LINE, mode, Rule, row_flags)
+#define ROTATE_BILINEAR_LINE(mode, Rule, row_flags, kind, cells, Src, Dst, flags) \
+  {mode, cells, &ROTATE_SMOOTH_KERNEL_CLASS(Rule, row_flags, kind, Src, Dst, flags)::Run},
+#define ROTATE_BILINEAR_ROW(mode, Rule, CELLS, row_flags, kind) \
+  CELLS(ROTATE_BILINEAR_LINE, mode, Rule, row_flags, kind)
+// The list ends with a line of no cells, so that it may be empty.
+constexpr KernelLine<RotateBlitKernel> kKernelLines[] = {
+    ROTATE_SMOOTH_BILINEAR_ROWS(ROTATE_BILINEAR_ROW)
+    ROTATE_SMOOTH_NEAREST_ROWS(ROTATE_NEAREST_ROW){BLEND_COPY, 0, nullptr}};
+#undef ROTATE_BILINEAR_ROW
+#undef ROTATE_BILINEAR_LINE
+#undef ROTATE_NEAREST_ROW
+#undef ROTATE_NEAREST_LINE
+
+static_assert(CellsNamedOnce(kKernelLines, 0, BLEND_KERNEL_ROWS),
+              "a cell of the smooth rotating blit's table is named twice");
+
+constexpr PlainTable kKernels = BuildKernelTable<PlainTable>(kKernelLines, 0);
+static_assert(RowsFull(kKernels, BLEND_COPY, BLEND_DEST_KEY) &&
+                  RowsFull(kKernels, BLEND_ALPHA_KEY, BLEND_ALPHA_KEY) &&
+                  RowsFull(kKernels, BLEND_KEY_TINT, BLEND_KEY_TINT) &&
+                  RowsFull(kKernels, BLEND_CHANNEL, BLEND_TOP_BYTE),
+              "the copy, key, destination-key, alpha-key, key-tint, channel and top-byte "
+              "modes draw in every cell");
+
+}  // namespace
+
+const RotateBlitKernel (&g_rotateBlitSmoothKernels)[BLEND_KERNEL_ROWS][BLEND_KERNEL_CELLS] =
+    kKernels.cells;

@@ -1,0 +1,311 @@
+// The smooth rotating blit against the plain reference: every mode (also those it does not
+// draw yet, and those the normaliser refuses) in every cell, with color_mapping 0 and 1 and
+// the four mirror cases, over random small planes (short palettes included), angles, scales
+// (odd sizes put samples on half pixels), clips and source rectangles reaching out of the
+// plane, so that many samples fall on the last column and row of the source clip. A
+// failure names the seed; BLIT_SEED=n replays one. MultiThreading on and off must agree.
+// Then the properties the bilinear sample keeps: on a pixel it is that pixel, it never
+// reads outside the clipped source rectangle, gblita draws what gblit draws in the modes
+// that sample the nearest pixel, and a plane turned into itself is read as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "graphics/rotate/rotate_blit.h"
+#include "graphics/rotate/rotate_kernels.h"
+#include "graphics/rotate_bilinear/rotate_bilinear_sample.h"
+#include "graphics/rotate_bilinear/rotate_blit_smooth.h"
+#include "tests/graphics/blend/blit_test_support.h"
+#include "tests/graphics/rotate_bilinear/rotate_smooth_reference.h"
+
+namespace {
+
+struct BlitCase {
+  uint32_t seed;
+  uint32_t mode;
+  int sb, db;
+  bool color_mapping;
+  int mirror;         // bit 0: horizontal, bit 1: vertical
+  int32_t size = 13;  // planes up to size x size pixels
+};
+
+// A key that some pixels of p match: a colour value made from one of its pixels.
+uint32_t KeyFrom(TestRng& rng, const Plane* p) {
+  const int bytes = GetPlaneBitCount(p) / 8;
+  const uint8_t* px = GetPlanePixelAddress(p, rng.Range(0, GetPlaneWidth(p) - 1),
+                                           rng.Range(0, GetPlaneHeight(p) - 1));
+  switch (bytes) {
+    case 1: return COLOR_INDEX_FLAG | px[0];
+    case 2: return g_rgb555ToRgb[(px[0] | px[1] << 8) & 0x7fff];
+    default: return static_cast<uint32_t>(px[0]) | px[1] << 8 | px[2] << 16;
+  }
+}
+
+// Angles near multiples of 512 and anything; samples then fall on, between and half-way
+// between pixels.
+int32_t RandomAngle(TestRng& rng) {
+  if (rng.OneIn(3)) return rng.Range(-4096, 4096);
+  return 512 * rng.Range(0, 3) + (rng.OneIn(2) ? 0 : rng.Range(-3, 3));
+}
+
+void RandomSpan(TestRng& rng, int32_t size, int32_t extent, bool reversed, int32_t* a,
+                int32_t* b) {
+  const int32_t centre = rng.OneIn(4) ? rng.Range(-2, size + 1) : rng.Range(0, size - 1);
+  const int32_t start = centre - extent / 2;
+  *a = reversed ? start + extent : start;
+  *b = reversed ? start : start + extent;
+}
+
+int g_casesDrawn = 0;
+
+void RunCase(const BlitCase& c) {
+  TestRng rng(c.seed);
+  const int32_t angle = RandomAngle(rng);
+  SCOPED_TRACE("seed " + std::to_string(c.seed) + ", " + BlendModeName(c.mode) + " (" +
+               std::to_string(c.mode) + "), cell " + std::to_string(c.sb) + ">" +
+               std::to_string(c.db) + ", color_mapping " + std::to_string(c.color_mapping) +
+               ", mirror " + std::to_string(c.mirror) + ", angle " + std::to_string(angle));
+  g_colorMapping = c.color_mapping;
+  const int32_t low = c.size > 13 ? c.size / 2 : 1;
+  const int32_t sw = rng.Range(low, c.size), sh = rng.Range(low, c.size);
+  const int32_t dw = rng.Range(low, c.size), dh = rng.Range(low, c.size);
+  Plane* src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  Plane* dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  Plane* attached =
+      rng.OneIn(4) ? MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1) : nullptr;
+  ASSERT_TRUE(src && dst);
+  if (rng.OneIn(c.size > 13 ? 8 : 3)) {
+    const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2),
+                       rng.Range(0, dh + 2)};
+    SetPlaneClip(dst, &clip);
+  }
+  BlendParams b = {static_cast<uint8_t>(c.mode), rng.BiasedByte(), rng.BiasedByte(),
+                   rng.BiasedByte(), 0, 0};
+  b.key = rng.OneIn(2) ? KeyFrom(rng, c.mode == BLEND_DEST_KEY ? dst : src)
+                       : rng.Next() & 0x01ffffff;
+  b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
+  const int32_t s_w = rng.Range(low, sw + 2), s_h = rng.Range(low, sh + 2);
+  const int32_t d_w = rng.OneIn(3) ? s_w : rng.Range(low, 2 * dw + 3);
+  const int32_t d_h = rng.OneIn(3) ? s_h : rng.Range(low, 2 * dh + 3);
+  const bool flip_dst_x = rng.OneIn(2), flip_dst_y = rng.OneIn(2);
+  Rect sr, dr;
+  RandomSpan(rng, sw, s_w, (c.mirror & 1) && !flip_dst_x, &sr.left, &sr.right);
+  RandomSpan(rng, sh, s_h, (c.mirror & 2) && !flip_dst_y, &sr.top, &sr.bottom);
+  RandomSpan(rng, dw, d_w, (c.mirror & 1) && flip_dst_x, &dr.left, &dr.right);
+  RandomSpan(rng, dh, d_h, (c.mirror & 2) && flip_dst_y, &dr.top, &dr.bottom);
+  const BlendParams caller = b;
+
+  Plane* expected = ClonePlane(dst);
+  Plane* threaded = ClonePlane(dst);
+  Plane* before = ClonePlane(dst);
+  const uint8_t* marker = reinterpret_cast<const uint8_t*>(&caller);
+  g_rotateSmoothBlendTable = marker;
+  g_rotateBlendTable = nullptr;
+  const uint8_t* expected_table = marker;
+  g_multiThreading = 0;
+  const int result = RotateBlitPlaneSmooth(dst, &dr, src, &sr, attached, &b, angle);
+  const int reference =
+      ReferenceRotateBlitSmooth(expected, &dr, src, &sr, attached, &b, angle, &expected_table);
+  EXPECT_EQ(result, reference);
+  EXPECT_EQ(g_rotateSmoothBlendTable, expected_table);
+  EXPECT_EQ(g_rotateBlendTable, nullptr) << "gblita set gblit's blend table";
+  EXPECT_EQ(std::memcmp(&b, &caller, sizeof b), 0) << "the caller's record changed";
+  EXPECT_EQ(DiffPlanes(dst, expected), "");
+  if (result == 0) EXPECT_EQ(DiffPlanes(dst, before), "") << "a refused call drew";
+  g_casesDrawn += DiffPlanes(dst, before) != "";
+  g_multiThreading = 1;
+  EXPECT_EQ(RotateBlitPlaneSmooth(threaded, &dr, src, &sr, attached, &b, angle), result);
+  EXPECT_EQ(DiffPlanes(threaded, dst), "") << "MultiThreading changed the result";
+  for (Plane* p : {src, dst, attached, expected, threaded, before}) DeletePlane(p);
+}
+
+class RotateSmooth : public testing::Test {
+ protected:
+  void SetUp() override { PrepareBlitTables(26); }
+  void TearDown() override {
+    g_colorMapping = 0;
+    g_multiThreading = 0;
+  }
+};
+
+bool Replay(uint32_t seed) {
+  const char* replay = std::getenv("BLIT_SEED");
+  return !replay || std::strtoul(replay, nullptr, 10) == seed;
+}
+
+TEST_F(RotateSmooth, EveryModeAndCellMatchesTheReference) {
+  uint32_t seed = 1;
+  for (uint32_t mode = 0; mode <= 38; ++mode)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db)
+        for (int cm = 0; cm <= 1; ++cm)
+          for (int mirror = 0; mirror < 4; ++mirror, ++seed) {
+            if (!Replay(seed)) continue;
+            RunCase({seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror});
+            if (HasFailure()) return;
+          }
+  if (!std::getenv("BLIT_SEED")) EXPECT_GT(g_casesDrawn, 300) << "too few cases draw anything";
+}
+
+const uint32_t kDrawn[] = {BLEND_COPY,     BLEND_KEY,     BLEND_DEST_KEY, BLEND_ALPHA,
+                           BLEND_ALPHA_KEY, BLEND_KEY_TINT, BLEND_CHANNEL, BLEND_TOP_BYTE};
+constexpr uint32_t kDrawnCount = sizeof kDrawn / sizeof kDrawn[0];
+
+TEST_F(RotateSmooth, RandomCasesMatchTheReference) {
+  for (uint32_t seed = 300000; seed < 303000; ++seed) {
+    if (!Replay(seed)) continue;
+    TestRng pick(seed);
+    RunCase({seed, kDrawn[pick.Next() % kDrawnCount], pick.Range(1, 4), pick.Range(1, 4),
+             pick.OneIn(2), pick.Range(0, 3)});
+    if (HasFailure()) return;
+  }
+}
+
+// Boxes large enough for the team to fork with MultiThreading on.
+TEST_F(RotateSmooth, LargeBoxesMatchTheReference) {
+  for (uint32_t seed = 400000; seed < 400030; ++seed) {
+    TestRng pick(seed);
+    RunCase({seed, kDrawn[pick.Next() % kDrawnCount], pick.Range(1, 4), pick.Range(1, 4),
+             pick.OneIn(2), pick.Range(0, 3), 200});
+    if (HasFailure()) return;
+  }
+}
+
+// The sample's arithmetic on hand-worked values: on a pixel, half-way, the far corner, and
+// a blend that the truncated shift of a negative sum rounds down.
+TEST(RotateSmoothSample, ChannelsFollowTheBilinearWeights) {
+  struct Case {
+    int c00, c10, c01, c11, fx, fy, expected;
+  } const cases[] = {
+      {10, 20, 30, 40, 0, 0, 10},    {0, 255, 0, 0, 128, 0, 127},  {0, 0, 255, 0, 0, 128, 127},
+      {255, 0, 0, 0, 255, 255, 0},   {0, 0, 0, 255, 255, 255, 253}, {100, 200, 100, 200, 64, 77, 125},
+      {255, 255, 255, 255, 255, 255, 255}, {200, 0, 0, 200, 128, 128, 100},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.c00) + " " + std::to_string(k.c10) + " " +
+                 std::to_string(k.c01) + " " + std::to_string(k.c11) + " at " +
+                 std::to_string(k.fx) + ", " + std::to_string(k.fy));
+    EXPECT_EQ(ReferenceBilinear(k.c00, k.c10, k.c01, k.c11, k.fx, k.fy), k.expected);
+    EXPECT_EQ(rotate::BilinearChannel(k.c00, k.c10, k.c01, k.c11, k.fx, k.fy), k.expected);
+  }
+  TestRng rng(3);
+  for (int i = 0; i < 100000; ++i) {
+    const int a = rng.Next() & 255, b = rng.Next() & 255, c = rng.Next() & 255,
+              d = rng.Next() & 255, fx = rng.Next() & 255, fy = rng.Next() & 255;
+    ASSERT_EQ(rotate::BilinearChannel(a, b, c, d, fx, fy), ReferenceBilinear(a, b, c, d, fx, fy));
+  }
+}
+
+// gblita samples the nearest pixel in the key, alpha-key, key-tint, channel and top-byte
+// modes: it draws exactly what gblit draws there, any geometry, record and cell.
+TEST_F(RotateSmooth, NearestModesDrawWhatTheNearestBlitDraws) {
+  const uint32_t modes[] = {BLEND_KEY, BLEND_ALPHA_KEY, BLEND_KEY_TINT, BLEND_CHANNEL,
+                            BLEND_TOP_BYTE};
+  for (uint32_t seed = 1; seed <= 600; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TestRng rng(seed);
+    g_colorMapping = rng.OneIn(2);
+    Plane* src = MakeTestPlane(rng, rng.Range(1, 12), rng.Range(1, 12), rng.Range(1, 4),
+                               rng.OneIn(3) ? rng.Range(1, 255) : 256);
+    Plane* dst = MakeTestPlane(rng, rng.Range(1, 12), rng.Range(1, 12), rng.Range(1, 4));
+    Plane* nearest = ClonePlane(dst);
+    const BlendParams b = {static_cast<uint8_t>(modes[seed % 5]), rng.BiasedByte(),
+                           rng.BiasedByte(), rng.BiasedByte(), KeyFrom(rng, src),
+                           rng.Next() & 0xffffff};
+    const Rect sr = {rng.Range(-2, 6), rng.Range(-2, 6), rng.Range(-2, 14), rng.Range(-2, 14)};
+    const Rect dr = {rng.Range(-2, 6), rng.Range(-2, 6), rng.Range(-2, 14), rng.Range(-2, 14)};
+    const int32_t angle = rng.Range(-3000, 3000);
+    EXPECT_EQ(RotateBlitPlaneSmooth(dst, &dr, src, &sr, nullptr, &b, angle),
+              RotateBlitPlane(nearest, &dr, src, &sr, nullptr, &b, angle));
+    EXPECT_EQ(DiffPlanes(dst, nearest), "");
+    for (Plane* p : {src, dst, nearest}) DeletePlane(p);
+  }
+}
+
+// At angle 0 between equal even sizes every sample lies on a pixel: the bilinear copy and
+// destination key draw what the nearest kernels draw, but that 16-bit to 16-bit cells
+// write bit 15 as 0.
+TEST_F(RotateSmooth, SamplesOnPixelsDrawTheNearestPixel) {
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TestRng rng(seed);
+    g_colorMapping = rng.OneIn(2);
+    const int sb = rng.Range(1, 4), db = rng.Range(1, 4);
+    const int32_t w = 2 * rng.Range(1, 6), h = 2 * rng.Range(1, 6);
+    Plane* src = MakeTestPlane(rng, w + 3, h + 3, sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+    Plane* dst = MakeTestPlane(rng, w + 3, h + 3, db);
+    Plane* nearest = ClonePlane(dst);
+    const uint32_t mode = seed % 2 ? BLEND_COPY : BLEND_DEST_KEY;
+    const BlendParams b = {static_cast<uint8_t>(mode), 0, 0, 0, KeyFrom(rng, dst), 0};
+    const int32_t sx = rng.Range(0, 3), sy = rng.Range(0, 3);
+    const int32_t dx = rng.Range(0, 3), dy = rng.Range(0, 3);
+    const Rect sr = {sx, sy, sx + w, sy + h}, dr = {dx, dy, dx + w, dy + h};
+    ASSERT_EQ(RotateBlitPlaneSmooth(dst, &dr, src, &sr, nullptr, &b, 2048 * rng.Range(-1, 1)), 1);
+    ASSERT_EQ(RotateBlitPlane(nearest, &dr, src, &sr, nullptr, &b, 0), 1);
+    if (sb == 2 && db == 2)
+      for (int32_t y = 0; y < h + 3; ++y)
+        for (int32_t x = 0; x < w + 3; ++x) {
+          uint8_t* p = GetPlanePixelAddress(nearest, x, y);
+          if (x >= dx && x < dx + w && y >= dy && y < dy + h &&
+              std::memcmp(p, GetPlanePixelAddress(dst, x, y), 2) != 0)
+            p[1] &= 0x7f;
+        }
+    EXPECT_EQ(DiffPlanes(dst, nearest), "");
+    for (Plane* p : {src, dst, nearest}) DeletePlane(p);
+  }
+}
+
+// A source rectangle draws the same bytes whatever the pixels just outside it hold, also
+// where it ends at the plane's own edge (the planes are allocated to their size, so the
+// sanitizers see any read past it).
+TEST_F(RotateSmooth, NoSampleReadsOutsideTheSourceRectangle) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TestRng rng(seed);
+    g_colorMapping = rng.OneIn(2);
+    const int sb = rng.Range(1, 4), db = rng.Range(1, 4);
+    const int32_t sw = rng.Range(2, 12), sh = rng.Range(2, 12);
+    Plane* src = MakeTestPlane(rng, sw, sh, sb, rng.OneIn(2) ? rng.Range(1, 8) : 256);
+    Plane* dst = MakeTestPlane(rng, 16, 16, db);
+    Plane* again = ClonePlane(dst);
+    const Rect sr = {rng.Range(0, sw - 1), rng.Range(0, sh - 1), 0, 0};
+    const Rect s = {sr.left, sr.top, rng.OneIn(2) ? sw : rng.Range(sr.left + 1, sw),
+                    rng.OneIn(2) ? sh : rng.Range(sr.top + 1, sh)};
+    const Rect dr = {rng.Range(-2, 4), rng.Range(-2, 4), rng.Range(8, 18), rng.Range(8, 18)};
+    const BlendParams b = {static_cast<uint8_t>(seed % 3 ? BLEND_COPY : BLEND_DEST_KEY), 0, 0, 0,
+                           KeyFrom(rng, dst), 0};
+    const int32_t angle = rng.Range(-2048, 2048);
+    ASSERT_EQ(RotateBlitPlaneSmooth(dst, &dr, src, &s, nullptr, &b, angle), 1);
+    for (int32_t y = 0; y < sh; ++y)
+      for (int32_t x = 0; x < sw; ++x)
+        if (x < s.left || x >= s.right || y < s.top || y >= s.bottom)
+          for (int i = 0; i < sb; ++i) GetPlanePixelAddress(src, x, y)[i] ^= 0x5a;
+    ASSERT_EQ(RotateBlitPlaneSmooth(again, &dr, src, &s, nullptr, &b, angle), 1);
+    EXPECT_EQ(DiffPlanes(dst, again), "");
+    for (Plane* p : {src, dst, again}) DeletePlane(p);
+  }
+}
+
+// A plane turned into itself with the team on draws what the blit from a copy draws.
+TEST_F(RotateSmooth, APlaneTurnedIntoItselfReadsItAsItWas) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TestRng rng(seed);
+    Plane* plane = MakeTestPlane(rng, 256, 192, rng.Range(1, 4));
+    Plane* copy = ClonePlane(plane);
+    Plane* expected = ClonePlane(plane);
+    const Rect sr = {rng.Range(0, 60), rng.Range(0, 60), rng.Range(130, 256), rng.Range(100, 192)};
+    const Rect dr = {rng.Range(0, 30), rng.Range(0, 20), rng.Range(200, 256), rng.Range(150, 192)};
+    const int32_t angle = rng.Range(0, 2047);
+    const BlendParams b = {BLEND_COPY, 0, 0, 0, 0, 0};
+    g_multiThreading = 1;
+    ASSERT_EQ(RotateBlitPlaneSmooth(expected, &dr, copy, &sr, nullptr, &b, angle), 1);
+    ASSERT_EQ(RotateBlitPlaneSmooth(plane, &dr, plane, &sr, nullptr, &b, angle), 1);
+    EXPECT_EQ(DiffPlanes(plane, expected), "");
+    for (Plane* p : {plane, copy, expected}) DeletePlane(p);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// game.exe turning planes with gblita: a script fills two source planes and three
+// destinations through ginfo, draws them rotated, scaled and mirrored with the bilinear copy
+// and destination key and with a nearest mode (the key), and the dumped destinations must
+// equal the smooth reference blit of the same planes, with MultiThreading off and on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "graphics/blend/tables.h"
+#include "graphics/planes/plane.h"
+#include "tests/graphics/rotate_bilinear/rotate_smooth_reference.h"
+#include "tests/support/game_runner.h"
+#include "tests/support/plane_dump_reader.h"
+
+namespace {
+
+int Result(const GameFolder& folder, const std::string& key) {
+  const std::string text = "\n" + folder.Read("result.ini");
+  const size_t at = text.find("\n" + key + "=");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
+}
+
+const char kScript[] = R"(#include "builtins.h"
+struct PlaneInfo { int width; int height; int bits; char *top; int step; int *palette; };
+int report(char *key, int value) { return ini_seti("R", key, value, ".\\result.ini"); }
+int fill(int plane, int a, int b, int c)
+{
+	struct PlaneInfo info;
+	char *row;
+	char *p;
+	int x, y, k, bytes;
+	ginfo(plane, &info);
+	bytes = info.bits / 8;
+	row = info.top;
+	for (y = 0; y < info.height; y++) {
+		p = row;
+		for (x = 0; x < info.width; x++) {
+			for (k = 0; k < bytes; k++) p[k] = x * a + y * b + k * c;
+			p += bytes;
+		}
+		row += info.step;
+	}
+	return 0;
+}
+int main()
+{
+	int r[4];
+	int s[4];
+	char blend[12];
+	int i;
+	galloc(1, 23, 17, 32);
+	galloc(2, 19, 13, 24);
+	galloc(3, 40, 30, 32);
+	galloc(4, 40, 30, 24);
+	galloc(5, 40, 30, 32);
+	fill(1, 37, 11, 73);
+	fill(2, 29, 7, 91);
+	fill(3, 3, 5, 17);
+	fill(4, 3, 5, 17);
+	fill(5, 3, 5, 17);
+	for (i = 0; i < 12; i++) blend[i] = 0;
+
+	r[0] = 5; r[1] = 4; r[2] = 33; r[3] = 26;
+	report("copy32", gblita(3, r, 1, 0, 0, 300));
+	r[0] = 38; r[1] = 2; r[2] = 6; r[3] = 28;
+	report("copy24to32", gblita(5, r, 2, 0, 0, -700));
+	r[0] = 4; r[1] = 3; r[2] = 36; r[3] = 27;
+	s[0] = 2; s[1] = 1; s[2] = 17; s[3] = 12;
+	report("copy24", gblita(4, r, 2, s, 0, 1024));
+	blend[0] = 2; blend[4] = 135; blend[5] = 152; blend[6] = 169;
+	r[0] = 0; r[1] = 0; r[2] = 40; r[3] = 30;
+	report("destkey", gblita(3, r, 2, 0, blend, 900));
+	blend[0] = 1; blend[4] = 0; blend[5] = 91; blend[6] = 182;
+	r[0] = 30; r[1] = 25; r[2] = 8; r[3] = 3;
+	report("key", gblita(4, r, 2, 0, blend, 1500));
+	exit();
+}
+)";
+
+// The planes of the script, made the same way here.
+Plane* FilledPlane(int32_t w, int32_t h, int32_t bits, int a, int b, int c) {
+  BitmapInfoHeader* header = AllocatePlaneHeader(bits, 0);
+  header->biSize = 40;
+  header->biWidth = w;
+  header->biHeight = h;
+  header->biPlanes = 1;
+  header->biBitCount = static_cast<uint16_t>(bits);
+  Plane* p = CreatePlaneFromHeader(header);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      for (int k = 0; k < bits / 8; ++k)
+        GetPlanePixelAddress(p, x, y)[k] = static_cast<uint8_t>(x * a + y * b + k * c);
+  return p;
+}
+
+void ExpectDump(const GameFolder& folder, int slot, const Plane* expected) {
+  SCOPED_TRACE("plane " + std::to_string(slot));
+  PlaneDump dump;
+  ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(slot) + ".dump"), &dump));
+  ASSERT_EQ(dump.width, GetPlaneWidth(expected));
+  ASSERT_EQ(dump.bitCount, GetPlaneBitCount(expected));
+  const int bytes = dump.bitCount / 8;
+  for (int32_t y = 0; y < dump.height; ++y)
+    for (int32_t x = 0; x < dump.width; ++x) {
+      uint32_t want = 0;
+      std::memcpy(&want, GetPlanePixelAddress(expected, x, y), bytes);
+      ASSERT_EQ(dump.Pixel(x, y), want) << "pixel (" << x << ", " << y << ")";
+    }
+}
+
+TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
+  ASSERT_EQ(InitTables(), 1);
+  Plane* src32 = FilledPlane(23, 17, 32, 37, 11, 73);
+  Plane* src24 = FilledPlane(19, 13, 24, 29, 7, 91);
+  Plane* dst3 = FilledPlane(40, 30, 32, 3, 5, 17);
+  Plane* dst4 = FilledPlane(40, 30, 24, 3, 5, 17);
+  Plane* dst5 = FilledPlane(40, 30, 32, 3, 5, 17);
+  const uint8_t* table = nullptr;
+  const Rect r1 = {5, 4, 33, 26}, r2 = {38, 2, 6, 28}, r3 = {4, 3, 36, 27}, s3 = {2, 1, 17, 12};
+  const Rect r4 = {0, 0, 40, 30}, r5 = {30, 25, 8, 3};
+  BlendParams dest_key = {BLEND_DEST_KEY, 0, 0, 0, 0, 0}, key = {BLEND_KEY, 0, 0, 0, 0, 0};
+  // Colours of destination pixels along the line 3x + 5y = 135, and of source pixel (0, 0).
+  dest_key.key = 135 | 152 << 8 | 169 << 16;
+  key.key = 0 | 91 << 8 | 182 << 16;
+  ASSERT_EQ(ReferenceRotateBlitSmooth(dst3, &r1, src32, nullptr, nullptr, nullptr, 300, &table), 1);
+  ASSERT_EQ(ReferenceRotateBlitSmooth(dst5, &r2, src24, nullptr, nullptr, nullptr, -700, &table), 1);
+  ASSERT_EQ(ReferenceRotateBlitSmooth(dst4, &r3, src24, &s3, nullptr, nullptr, 1024, &table), 1);
+  ASSERT_EQ(ReferenceRotateBlitSmooth(dst3, &r4, src24, nullptr, nullptr, &dest_key, 900, &table), 1);
+  ASSERT_EQ(ReferenceRotateBlitSmooth(dst4, &r5, src24, nullptr, nullptr, &key, 1500, &table), 1);
+
+  for (int threads = 0; threads <= 1; ++threads) {
+    SCOPED_TRACE("MultiThreading " + std::to_string(threads));
+    GameFolder folder("RotateBlitSmooth.Script" + std::to_string(threads));
+    folder.Write("configure.cfg",
+                 TestSettings("FileSystem=3\r\n", "[Screen]\r\nWidth=40\r\nHeight=30\r\nDepth=24\r\n"
+                                                  "[System]\r\nMultiThreading=" +
+                                                      std::to_string(threads) + "\r\n"));
+    folder.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
+    folder.Write("game\\main.c", kScript);
+    SetEnvironmentVariableA("GAME_PLANE_DUMP", "3,4,5");
+    GameProcess game;
+    const bool started = game.Start(folder);
+    SetEnvironmentVariableA("GAME_PLANE_DUMP", nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_EQ(game.WaitForExit(), 0);
+    for (const char* key : {"copy32", "copy24to32", "copy24", "destkey", "key"})
+      EXPECT_EQ(Result(folder, key), 1) << key;
+    ExpectDump(folder, 3, dst3);
+    ExpectDump(folder, 4, dst4);
+    ExpectDump(folder, 5, dst5);
+  }
+  for (Plane* p : {src32, src24, dst3, dst4, dst5}) DeletePlane(p);
+}
+
+}  // namespace
