@@ -8,8 +8,10 @@
 // where the twin copies raw bytes (BLEND_COPY's 2>2 loses bit 15 and its 4>4 interpolates
 // and writes all four bytes; BLEND_DEST_KEY's 2>2 is packed). The index kind says what the
 // 8-bit to 8-bit cell does with color_mapping 0 (SmoothIndexKind):
-//   BLEND_COPY      the nearest index;
+//   BLEND_COPY, BLEND_ALPHA, BLEND_TINT  the nearest index;
 //   BLEND_DEST_KEY  the four index numbers interpolated.
+// BLEND_ALPHA's 4>4 moves the fourth byte toward the interpolated one (its twin's
+// CELL_ALPHA); BLEND_TINT never writes it.
 //
 // Nearest rows (the nearest family's own kernels, graphics/rotate/rotate_cells.h): the key,
 // alpha-key, key-tint, channel and top-byte modes.
@@ -22,7 +24,13 @@
   X(BLEND_COPY, SourceRule, STRETCH_COPY_CELLS, 0, SMOOTH_INDEX_NEAREST) \
   X(BLEND_DEST_KEY, SourceRule, STRETCH_DEST_KEY_CELLS, CELL_KEY_DEST, SMOOTH_INDEX_NUMBERS)
 
-#define ROTATE_SMOOTH_BILINEAR_ROWS(X) ROTATE_SMOOTH_COPY_ROWS(X)
+#define ROTATE_SMOOTH_ALPHA_ROWS(X)                                          \
+  X(BLEND_ALPHA, ConstAlphaRule, STRETCH_ALPHA_CELLS, 0, SMOOTH_INDEX_NEAREST) \
+  X(BLEND_TINT, TintRule, STRETCH_TINT_CELLS, 0, SMOOTH_INDEX_NEAREST)
+
+#define ROTATE_SMOOTH_BILINEAR_ROWS(X) \
+  ROTATE_SMOOTH_COPY_ROWS(X)           \
+  ROTATE_SMOOTH_ALPHA_ROWS(X)
 
 #define ROTATE_SMOOTH_NEAREST_ROWS(X) \
   ROTATE_KEY_ROW(X)                   \

@@ -32,12 +32,9 @@ static_assert(CellsNamedOnce(kKernelLines, 0, BLEND_KERNEL_ROWS),
               "a cell of the smooth rotating blit's table is named twice");
 
 constexpr PlainTable kKernels = BuildKernelTable<PlainTable>(kKernelLines, 0);
-static_assert(RowsFull(kKernels, BLEND_COPY, BLEND_DEST_KEY) &&
-                  RowsFull(kKernels, BLEND_ALPHA_KEY, BLEND_ALPHA_KEY) &&
-                  RowsFull(kKernels, BLEND_KEY_TINT, BLEND_KEY_TINT) &&
+static_assert(RowsFull(kKernels, BLEND_COPY, BLEND_KEY_TINT) &&
                   RowsFull(kKernels, BLEND_CHANNEL, BLEND_TOP_BYTE),
-              "the copy, key, destination-key, alpha-key, key-tint, channel and top-byte "
-              "modes draw in every cell");
+              "the copy, key, alpha, tint, channel and top-byte modes draw in every cell");
 
 }  // namespace
 

@@ -149,8 +149,9 @@ TEST_F(RotateSmooth, EveryModeAndCellMatchesTheReference) {
   if (!std::getenv("BLIT_SEED")) EXPECT_GT(g_casesDrawn, 300) << "too few cases draw anything";
 }
 
-const uint32_t kDrawn[] = {BLEND_COPY,     BLEND_KEY,     BLEND_DEST_KEY, BLEND_ALPHA,
-                           BLEND_ALPHA_KEY, BLEND_KEY_TINT, BLEND_CHANNEL, BLEND_TOP_BYTE};
+const uint32_t kDrawn[] = {BLEND_COPY,      BLEND_KEY,  BLEND_DEST_KEY, BLEND_ALPHA,
+                           BLEND_ALPHA_KEY, BLEND_TINT, BLEND_KEY_TINT, BLEND_CHANNEL,
+                           BLEND_TOP_BYTE};
 constexpr uint32_t kDrawnCount = sizeof kDrawn / sizeof kDrawn[0];
 
 TEST_F(RotateSmooth, RandomCasesMatchTheReference) {
@@ -224,9 +225,9 @@ TEST_F(RotateSmooth, NearestModesDrawWhatTheNearestBlitDraws) {
   }
 }
 
-// At angle 0 between equal even sizes every sample lies on a pixel: the bilinear copy and
-// destination key draw what the nearest kernels draw, but that 16-bit to 16-bit cells
-// write bit 15 as 0.
+// At angle 0 between equal even sizes every sample lies on a pixel: the bilinear copy,
+// destination key, constant alpha and tint draw what the nearest kernels draw, but that
+// 16-bit to 16-bit copies write bit 15 as 0.
 TEST_F(RotateSmooth, SamplesOnPixelsDrawTheNearestPixel) {
   for (uint32_t seed = 1; seed <= 400; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -237,8 +238,11 @@ TEST_F(RotateSmooth, SamplesOnPixelsDrawTheNearestPixel) {
     Plane* src = MakeTestPlane(rng, w + 3, h + 3, sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
     Plane* dst = MakeTestPlane(rng, w + 3, h + 3, db);
     Plane* nearest = ClonePlane(dst);
-    const uint32_t mode = seed % 2 ? BLEND_COPY : BLEND_DEST_KEY;
-    const BlendParams b = {static_cast<uint8_t>(mode), 0, 0, 0, KeyFrom(rng, dst), 0};
+    const uint32_t modes[] = {BLEND_COPY, BLEND_DEST_KEY, BLEND_ALPHA, BLEND_TINT};
+    const BlendParams b = {static_cast<uint8_t>(modes[seed % 4]), 0,
+                           static_cast<uint8_t>(rng.Range(1, 254)),
+                           static_cast<uint8_t>(rng.Range(1, 254)), KeyFrom(rng, dst),
+                           rng.Next() & 0xffffff};
     const int32_t sx = rng.Range(0, 3), sy = rng.Range(0, 3);
     const int32_t dx = rng.Range(0, 3), dy = rng.Range(0, 3);
     const Rect sr = {sx, sy, sx + w, sy + h}, dr = {dx, dy, dx + w, dy + h};

@@ -3,6 +3,7 @@
 
 #include "graphics/blend/tables.h"
 #include "graphics/planes/color.h"
+#include "tests/graphics/blend/stretch_reference.h"
 
 namespace {
 
@@ -73,12 +74,11 @@ bool DestIsKey(const uint8_t* d, int db, uint32_t key) {
 // With an attached plane, over, over-tint and the masks draw through the nearest masked
 // kernels.
 bool SmoothDraws(uint32_t mode, bool masked) {
-  return masked || mode <= BLEND_DEST_KEY || mode == BLEND_ALPHA_KEY || mode == BLEND_KEY_TINT ||
-         mode == BLEND_CHANNEL || mode == BLEND_TOP_BYTE;
+  return masked || mode <= BLEND_KEY_TINT || mode == BLEND_CHANNEL || mode == BLEND_TOP_BYTE;
 }
 
 bool SmoothPixel(const BlendParams& b, int sb, int db, const ReferenceSample& s, uint8_t* d,
-                 const uint32_t* sp, const uint32_t*) {
+                 const uint32_t* sp, const uint32_t* dp) {
   const bool indices = sb == 1 && db == 1 && !g_colorMapping;
   switch (b.mode) {
     case BLEND_COPY:
@@ -97,6 +97,18 @@ bool SmoothPixel(const BlendParams& b, int sb, int db, const ReferenceSample& s,
       }
       Write(d, db, Sample(s, sb, sp, false), false);
       return true;
+    case BLEND_ALPHA:
+    case BLEND_TINT: {
+      // Without colour mapping the 8-bit cells take the nearest index as it is; otherwise
+      // the sample takes the place of the source pixel in the nearest rule: B, G, R as a
+      // 24-bit pixel, and with its fourth byte as a 32-bit one where both planes are.
+      if (indices) return false;
+      const Bgra c = Sample(s, sb, sp, false);
+      const uint8_t pixel[4] = {static_cast<uint8_t>(c.c[0]), static_cast<uint8_t>(c.c[1]),
+                                static_cast<uint8_t>(c.c[2]), static_cast<uint8_t>(c.c[3])};
+      ReferencePixel(b, sb == 4 && db == 4 ? 4 : 3, db, pixel, d, sp, dp, g_colorMapping != 0);
+      return true;
+    }
     default: return false;
   }
 }

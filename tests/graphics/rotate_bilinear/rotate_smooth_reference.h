@@ -4,8 +4,8 @@
 // modes; the modes that sample the nearest pixel go to the nearest reference pixel. It
 // shares no code with the dispatcher or the kernels.
 //
-// Modes it draws: the bilinear copy and destination key (0 and 2), and the nearest key,
-// alpha-key, key-tint, channel and top-byte modes (1, 4, 6, 22, 23).
+// Modes it draws: the bilinear copy, destination key, constant alpha and tint (0, 2, 3, 5),
+// and the nearest key, alpha-key, key-tint, channel and top-byte modes (1, 4, 6, 22, 23).
 #pragma once
 
 #include <cstdint>
