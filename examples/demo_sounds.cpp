@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  WaveSpec chime;
+  WaveFields chime;
   chime.rate = 22050;
   chime.data = SampleBytes(Chord(250, 1, 22050, {880, 1320}, 9000, 120));
   const std::string bgm = OggFile(Chord(4000, 2, 22050, {220, 277.18, 329.63}, 6000, 1000), 2,

@@ -28,15 +28,15 @@ int main(int argc, char** argv) {
   int n = 0;
   for (int bits : {8, 16}) {
     for (int channels : {1, 2}) {
-      WaveSpec spec;
-      spec.bits = static_cast<uint16_t>(bits);
-      spec.channels = static_cast<uint16_t>(channels);
-      spec.fmtSize = n % 2 ? 18 : 16;
-      spec.data = SampleBytes(SineSamples(64, channels, 22050, 440, 3000));
-      const WaveChunks chunks = {20, spec.fmtSize, 20 + spec.fmtSize + 8,
-                                 static_cast<uint32_t>(spec.data.size())};
+      WaveFields fields;
+      fields.bits = static_cast<uint16_t>(bits);
+      fields.channels = static_cast<uint16_t>(channels);
+      fields.fmtSize = n % 2 ? 18 : 16;
+      fields.data = SampleBytes(SineSamples(64, channels, 22050, 440, 3000));
+      const WaveChunks chunks = {20, fields.fmtSize, 20 + fields.fmtSize + 8,
+                                 static_cast<uint32_t>(fields.data.size())};
       std::string seed(reinterpret_cast<const char*>(&chunks), sizeof chunks);
-      WriteSeed(folder, "wave_source_fuzz", n++, seed + WaveFile(spec));
+      WriteSeed(folder, "wave_source_fuzz", n++, seed + WaveFile(fields));
     }
   }
   n = 0;

@@ -49,9 +49,9 @@ std::vector<Levels> SoundStretches(const std::string& capture) {
 class SoundContent : public SoundTest {};
 
 TEST_F(SoundContent, VolumeAndPanReachTheOutput) {
-  WaveSpec spec;
-  spec.data = SampleBytes(SineSamples(22050 / 4, 1, 22050, 441, 16000));
-  ASSERT_EQ(LoadSound(0, Write("sine.wav", WaveFile(spec)).c_str(), 0), 1);
+  WaveFields fields;
+  fields.data = SampleBytes(SineSamples(22050 / 4, 1, 22050, 441, 16000));
+  ASSERT_EQ(LoadSound(0, Write("sine.wav", WaveFile(fields)).c_str(), 0), 1);
   auto play = [] {
     ASSERT_EQ(PlaySoundSlot(0, 0), 1);
     ASSERT_TRUE(WaitFor([] { return IsSoundPlaying(0) == 0; }, 3000));

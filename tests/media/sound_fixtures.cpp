@@ -98,33 +98,33 @@ bool FlattenCodebook(std::vector<unsigned char>* packet, int index, int* lookupO
 }
 }  // namespace
 
-std::string WaveFile(const WaveSpec& spec) {
-  const uint16_t block = spec.blockAlign ? spec.blockAlign : spec.channels * spec.bits / 8;
-  const uint32_t average = spec.avgBytesPerSec ? spec.avgBytesPerSec : spec.rate * block;
+std::string WaveFile(const WaveFields& fields) {
+  const uint16_t block = fields.blockAlign ? fields.blockAlign : fields.channels * fields.bits / 8;
+  const uint32_t average = fields.avgBytesPerSec ? fields.avgBytesPerSec : fields.rate * block;
   std::string format;
-  Put16(&format, spec.formatTag);
-  Put16(&format, spec.channels);
-  Put32(&format, spec.rate);
+  Put16(&format, fields.formatTag);
+  Put16(&format, fields.channels);
+  Put32(&format, fields.rate);
   Put32(&format, average);
   Put16(&format, block);
-  Put16(&format, spec.bits);
-  if (spec.fmtSize >= 18) Put16(&format, 0);
-  format.resize(spec.fmtSize, '\0');
+  Put16(&format, fields.bits);
+  if (fields.fmtSize >= 18) Put16(&format, 0);
+  format.resize(fields.fmtSize, '\0');
   const uint32_t dataSize =
-      spec.dataSize < 0 ? static_cast<uint32_t>(spec.data.size()) : static_cast<uint32_t>(spec.dataSize);
+      fields.dataSize < 0 ? static_cast<uint32_t>(fields.data.size()) : static_cast<uint32_t>(fields.dataSize);
   std::string chunks;
-  if (spec.dataFirst || spec.fmtLast) {
-    PutChunk(&chunks, "data", dataSize, spec.data);
-    PutChunk(&chunks, "fmt ", spec.fmtSize, format);
+  if (fields.dataFirst || fields.fmtLast) {
+    PutChunk(&chunks, "data", dataSize, fields.data);
+    PutChunk(&chunks, "fmt ", fields.fmtSize, format);
   } else {
-    PutChunk(&chunks, "fmt ", spec.fmtSize, format);
-    PutChunk(&chunks, "data", dataSize, spec.data);
+    PutChunk(&chunks, "fmt ", fields.fmtSize, format);
+    PutChunk(&chunks, "data", dataSize, fields.data);
   }
   std::string file = "RIFF";
   Put32(&file, static_cast<uint32_t>(4 + chunks.size()));
   file += "WAVE";
   file += chunks;
-  if (spec.cutTo && spec.cutTo < file.size()) file.resize(spec.cutTo);
+  if (fields.cutTo && fields.cutTo < file.size()) file.resize(fields.cutTo);
   return file;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct WaveSpec {
+struct WaveFields {
   uint16_t formatTag = 1;
   uint16_t channels = 1;
   uint32_t rate = 22050;
@@ -24,7 +24,7 @@ struct WaveSpec {
 };
 
 // The file bytes of a WAVE file.
-std::string WaveFile(const WaveSpec& spec);
+std::string WaveFile(const WaveFields& fields);
 
 // 16-bit samples, channels interleaved: a sine of the frequency at the amplitude, the same
 // on every channel, or silence at amplitude 0.

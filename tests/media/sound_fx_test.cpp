@@ -22,9 +22,9 @@ class SoundEffects : public SoundTest {
   // Loads a sound long enough for effects into the slot and puts a double in front of
   // its buffer.
   FakeSoundBuffer* LoadWithDouble(int slot, uint32_t ms = 500) {
-    WaveSpec spec;
-    spec.data = SampleBytes(SineSamples(22050 * ms / 1000, 1, 22050, 440, 5000));
-    EXPECT_EQ(LoadSound(slot, Write("fx.wav", WaveFile(spec)).c_str(), 0), 1);
+    WaveFields fields;
+    fields.data = SampleBytes(SineSamples(22050 * ms / 1000, 1, 22050, 440, 5000));
+    EXPECT_EQ(LoadSound(slot, Write("fx.wav", WaveFile(fields)).c_str(), 0), 1);
     auto* fake = new FakeSoundBuffer(g_soundSlots[slot].buffer);
     g_soundSlots[slot].buffer = fake;
     return fake;
@@ -121,9 +121,9 @@ TEST_F(SoundEffects, ShortStaticSoundsHaveNone) {
 }
 
 TEST_F(SoundEffects, WineTakesParametricEqualisationButNotEveryEffect) {
-  WaveSpec spec;
-  spec.data = SampleBytes(SineSamples(22050, 1, 22050, 440, 5000));
-  const std::string path = Write("wine-fx.wav", WaveFile(spec));
+  WaveFields fields;
+  fields.data = SampleBytes(SineSamples(22050, 1, 22050, 440, 5000));
+  const std::string path = Write("wine-fx.wav", WaveFile(fields));
   ASSERT_EQ(LoadSound(7, path.c_str(), 0), 1);
   DSFXParamEq eq = {1000.0f, 12.0f, 6.0f};
   EXPECT_EQ(SetSoundParamEq(7, &eq), 1);

@@ -15,11 +15,11 @@ namespace {
 class RealTimeStreams : public SoundTest {
  protected:
   static std::string Tone(const char* name, uint32_t ms) {
-    WaveSpec spec;
-    spec.rate = 44100;
-    spec.channels = 2;
-    spec.data = SampleBytes(SineSamples(44100 * ms / 1000, 2, 44100, 440, 5000));
-    return Write(name, WaveFile(spec));
+    WaveFields fields;
+    fields.rate = 44100;
+    fields.channels = 2;
+    fields.data = SampleBytes(SineSamples(44100 * ms / 1000, 2, 44100, 440, 5000));
+    return Write(name, WaveFile(fields));
   }
 };
 

@@ -28,10 +28,10 @@ class PlayedStream {
  public:
   PlayedStream(const std::string& data, bool loop, uint32_t loopPoint = 0, uint32_t start = 0)
       : data_(data), ring_(kBuffer, 'x'), start_(start) {
-    WaveSpec spec;
-    spec.rate = kRate;
-    spec.data = data;
-    file_ = WaveFile(spec);
+    WaveFields fields;
+    fields.rate = kRate;
+    fields.data = data;
+    file_ = WaveFile(fields);
     source_.fileBytes = reinterpret_cast<uint8_t*>(&file_[0]);
     source_.fileSize = static_cast<uint32_t>(file_.size());
     WaveChunks chunks = {20, 16, 44, static_cast<uint32_t>(data.size())};
@@ -176,10 +176,10 @@ TEST(StreamRefill, PositionWithNothingWrittenYet) {
 
 TEST(StreamRefill, TwoRegionsOfOneHalfAreFilledInOrder) {
   const std::string data = Pattern(300);
-  WaveSpec spec;
-  spec.rate = kRate;
-  spec.data = data;
-  std::string file = WaveFile(spec);
+  WaveFields fields;
+  fields.rate = kRate;
+  fields.data = data;
+  std::string file = WaveFile(fields);
   SoundSource source = {};
   source.fileBytes = reinterpret_cast<uint8_t*>(&file[0]);
   source.fileSize = static_cast<uint32_t>(file.size());

@@ -19,12 +19,12 @@
 
 namespace {
 // A mono 16-bit sine of the length at 22050 Hz.
-WaveSpec Sine(uint32_t ms, uint16_t channels = 1, uint32_t rate = 22050) {
-  WaveSpec spec;
-  spec.channels = channels;
-  spec.rate = rate;
-  spec.data = SampleBytes(SineSamples(rate * ms / 1000, channels, rate, 440, 8000));
-  return spec;
+WaveFields Sine(uint32_t ms, uint16_t channels = 1, uint32_t rate = 22050) {
+  WaveFields fields;
+  fields.channels = channels;
+  fields.rate = rate;
+  fields.data = SampleBytes(SineSamples(rate * ms / 1000, channels, rate, 440, 8000));
+  return fields;
 }
 
 class SoundSlots : public SoundTest {};
@@ -111,12 +111,12 @@ TEST_F(SoundSlots, SlotNumbersOutOfRangeAreRefused) {
 TEST_F(SoundSlots, StaticBuffersHoldTheSoundAndItsMargin) {
   struct Case {
     const char* name;
-    WaveSpec spec;
+    WaveFields fields;
     int marginMs;
     uint32_t marginBytes;
     char silence;
   };
-  WaveSpec eight = Sine(100);
+  WaveFields eight = Sine(100);
   eight.bits = 8;
   eight.data = std::string(2205, 'A');
   const Case cases[] = {
@@ -129,21 +129,21 @@ TEST_F(SoundSlots, StaticBuffersHoldTheSoundAndItsMargin) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SetSoundMargin(c.marginMs), 1);
-    ASSERT_EQ(LoadSound(7, Write("margin.wav", WaveFile(c.spec)).c_str(), 0), 1);
+    ASSERT_EQ(LoadSound(7, Write("margin.wav", WaveFile(c.fields)).c_str(), 0), 1);
     const std::string bytes = BufferBytes(7);
-    ASSERT_EQ(bytes.size(), c.spec.data.size() + c.marginBytes);
-    EXPECT_EQ(bytes.substr(0, c.spec.data.size()), c.spec.data);
-    EXPECT_EQ(bytes.substr(c.spec.data.size()), std::string(c.marginBytes, c.silence));
+    ASSERT_EQ(bytes.size(), c.fields.data.size() + c.marginBytes);
+    EXPECT_EQ(bytes.substr(0, c.fields.data.size()), c.fields.data);
+    EXPECT_EQ(bytes.substr(c.fields.data.size()), std::string(c.marginBytes, c.silence));
     // The file bytes are gone once the buffer is filled; the name stays.
     EXPECT_EQ(g_soundSlots[7].source.fileBytes, nullptr);
-    EXPECT_STREQ(g_soundSlots[7].fileName, Write("margin.wav", WaveFile(c.spec)).c_str());
+    EXPECT_STREQ(g_soundSlots[7].fileName, Write("margin.wav", WaveFile(c.fields)).c_str());
   }
 }
 
 TEST_F(SoundSlots, EffectControlFrom150MsAndGlobalFocusAtCreation) {
   struct Case {
     const char* name;
-    WaveSpec spec;
+    WaveFields fields;
     int marginMs;
     int globalSound;
     bool effects;
@@ -160,7 +160,7 @@ TEST_F(SoundSlots, EffectControlFrom150MsAndGlobalFocusAtCreation) {
     SCOPED_TRACE(c.name);
     SetSoundMargin(c.marginMs);
     g_globalSound = c.globalSound;
-    ASSERT_EQ(LoadSound(2, Write("fx.wav", WaveFile(c.spec)).c_str(), 0), 1);
+    ASSERT_EQ(LoadSound(2, Write("fx.wav", WaveFile(c.fields)).c_str(), 0), 1);
     EXPECT_EQ((BufferFlags(2) & DSBCAPS_CTRLFX) != 0, c.effects);
     EXPECT_EQ((BufferFlags(2) & DSBCAPS_GLOBALFOCUS) != 0, c.globalSound != 0);
     EXPECT_EQ(g_soundSlots[2].creationFlags & DSBCAPS_CTRLFX, c.effects ? DSBCAPS_CTRLFX : 0u);
@@ -323,11 +323,11 @@ TEST_F(SoundSlots, CommentTextOfStreamedOggOnly) {
 }
 
 TEST_F(SoundSlots, DamagedFilesLoadNothingOrOnlyTheBytesPresent) {
-  const WaveSpec good = Sine(200);
+  const WaveFields good = Sine(200);
   auto change = [&](auto edit) {
-    WaveSpec spec = good;
-    edit(spec);
-    return WaveFile(spec);
+    WaveFields fields = good;
+    edit(fields);
+    return WaveFile(fields);
   };
   std::string notWave = WaveFile(good);
   std::memcpy(&notWave[8], "AVI ", 4);
@@ -358,16 +358,16 @@ TEST_F(SoundSlots, DamagedFilesLoadNothingOrOnlyTheBytesPresent) {
       {"a RIFF form that is not WAVE", notWave, 0, 0},
       {"no data chunk", noData, 0, 0},
       {"no format chunk", noFormat, 0, 0},
-      {"format after the data", change([](WaveSpec& s) { s.fmtLast = true; }), 0, 0},
-      {"no bytes per second", change([](WaveSpec& s) { s.avgBytesPerSec = 0; s.rate = 0; }), 0, 0},
-      {"bytes per second that do not match", change([](WaveSpec& s) { s.avgBytesPerSec = 7; }), 0, 0},
-      {"no channels", change([](WaveSpec& s) { s.channels = 0; s.blockAlign = 2; s.avgBytesPerSec = 44100; }), 0, 0},
-      {"12-bit samples", change([](WaveSpec& s) { s.bits = 12; s.blockAlign = 2; }), 0, 0},
-      {"ADPCM", change([](WaveSpec& s) { s.formatTag = 2; }), 0, 0},
-      {"data size near 4 GB", change([](WaveSpec& s) { s.dataSize = 0xFFFFFFF0; }), 1, good.data.size()},
-      {"data size of 3 GB", change([](WaveSpec& s) { s.dataSize = 0xC0000000; }), 1, good.data.size()},
-      {"truncated in the data", change([](WaveSpec& s) { s.cutTo = 44 + 1001; }), 1, 1000},
-      {"18-byte format", change([](WaveSpec& s) { s.fmtSize = 18; }), 1, good.data.size()},
+      {"format after the data", change([](WaveFields& s) { s.fmtLast = true; }), 0, 0},
+      {"no bytes per second", change([](WaveFields& s) { s.avgBytesPerSec = 0; s.rate = 0; }), 0, 0},
+      {"bytes per second that do not match", change([](WaveFields& s) { s.avgBytesPerSec = 7; }), 0, 0},
+      {"no channels", change([](WaveFields& s) { s.channels = 0; s.blockAlign = 2; s.avgBytesPerSec = 44100; }), 0, 0},
+      {"12-bit samples", change([](WaveFields& s) { s.bits = 12; s.blockAlign = 2; }), 0, 0},
+      {"ADPCM", change([](WaveFields& s) { s.formatTag = 2; }), 0, 0},
+      {"data size near 4 GB", change([](WaveFields& s) { s.dataSize = 0xFFFFFFF0; }), 1, good.data.size()},
+      {"data size of 3 GB", change([](WaveFields& s) { s.dataSize = 0xC0000000; }), 1, good.data.size()},
+      {"truncated in the data", change([](WaveFields& s) { s.cutTo = 44 + 1001; }), 1, 1000},
+      {"18-byte format", change([](WaveFields& s) { s.fmtSize = 18; }), 1, good.data.size()},
   };
   for (int streamed : {0, 1}) {
     for (const Case& c : cases) {
@@ -398,14 +398,14 @@ TEST_F(SoundSlots, LostBuffersAreRestoredOrReloaded) {
   FakeDirectSound fake(g_directSound);
   IDirectSound8* real = g_directSound;
   g_directSound = &fake;
-  const WaveSpec spec = Sine(300);
-  const std::string path = Write("lost.wav", WaveFile(spec));
+  const WaveFields fields = Sine(300);
+  const std::string path = Write("lost.wav", WaveFile(fields));
   // Lost while it is filled: restored, locked again and filled.
   fake.lostLocksOfNextBuffer = 1;
   ASSERT_EQ(LoadSound(13, path.c_str(), 0), 1);
   FakeSoundBuffer* first = fake.lastBuffer;
   EXPECT_EQ(first->restores, 1);
-  EXPECT_EQ(BufferBytes(13), spec.data);
+  EXPECT_EQ(BufferBytes(13), fields.data);
   // Lost at play: released and loaded again from the file, and not started.
   bool released = false;
   first->released = &released;
@@ -415,7 +415,7 @@ TEST_F(SoundSlots, LostBuffersAreRestoredOrReloaded) {
   EXPECT_EQ(fake.buffersMade, 2);
   EXPECT_EQ(g_soundSlots[13].buffer, static_cast<IDirectSoundBuffer8*>(fake.lastBuffer));
   EXPECT_EQ(IsSoundPlaying(13), 0);
-  EXPECT_EQ(BufferBytes(13), spec.data);
+  EXPECT_EQ(BufferBytes(13), fields.data);
   EXPECT_EQ(PlaySoundSlot(13, 1), 1);
   EXPECT_EQ(IsSoundPlaying(13), 1);
   // Lost for good: the load fails with its message.

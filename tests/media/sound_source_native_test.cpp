@@ -32,15 +32,15 @@ class FileBytes {
 };
 
 // Where a walk over the chunks of a file made by WaveFile finds them.
-WaveChunks ChunksOf(const WaveSpec& spec) {
-  const uint32_t fmtChunk = 8 + spec.fmtSize + spec.fmtSize % 2;
-  const uint32_t dataChunk = 8 + static_cast<uint32_t>(spec.data.size() + spec.data.size() % 2);
-  const uint32_t dataSize = spec.dataSize < 0 ? static_cast<uint32_t>(spec.data.size())
-                                              : static_cast<uint32_t>(spec.dataSize);
-  const bool dataFirst = spec.dataFirst || spec.fmtLast;
+WaveChunks ChunksOf(const WaveFields& fields) {
+  const uint32_t fmtChunk = 8 + fields.fmtSize + fields.fmtSize % 2;
+  const uint32_t dataChunk = 8 + static_cast<uint32_t>(fields.data.size() + fields.data.size() % 2);
+  const uint32_t dataSize = fields.dataSize < 0 ? static_cast<uint32_t>(fields.data.size())
+                                              : static_cast<uint32_t>(fields.dataSize);
+  const bool dataFirst = fields.dataFirst || fields.fmtLast;
   WaveChunks chunks;
   chunks.fmtOffset = 12 + (dataFirst ? dataChunk : 0) + 8;
-  chunks.fmtSize = spec.fmtSize;
+  chunks.fmtSize = fields.fmtSize;
   chunks.dataOffset = 12 + (dataFirst ? 0 : fmtChunk) + 8;
   chunks.dataSize = dataSize;
   return chunks;
@@ -55,36 +55,36 @@ std::string Bytes(size_t count, char first) {
 TEST(WaveSource, ChecksTheChunksAgainstTheFileBytes) {
   struct Case {
     const char* name;
-    WaveSpec spec;
+    WaveFields fields;
     int opens;
     uint32_t dataBytes;  // what is played when it opens
   };
-  auto spec = [](auto change) {
-    WaveSpec s;
+  auto fields = [](auto change) {
+    WaveFields s;
     s.data = Bytes(40, 1);
     change(s);
     return s;
   };
   const Case cases[] = {
-      {"plain 16-byte format", spec([](WaveSpec&) {}), 1, 40},
-      {"18-byte format with a size field", spec([](WaveSpec& s) { s.fmtSize = 18; }), 1, 40},
-      {"16-byte format as the file's last chunk", spec([](WaveSpec& s) { s.fmtLast = true; }), 1, 40},
-      {"data size near 4 GB", spec([](WaveSpec& s) { s.dataSize = 0xFFFFFFF0; }), 1, 40},
+      {"plain 16-byte format", fields([](WaveFields&) {}), 1, 40},
+      {"18-byte format with a size field", fields([](WaveFields& s) { s.fmtSize = 18; }), 1, 40},
+      {"16-byte format as the file's last chunk", fields([](WaveFields& s) { s.fmtLast = true; }), 1, 40},
+      {"data size near 4 GB", fields([](WaveFields& s) { s.dataSize = 0xFFFFFFF0; }), 1, 40},
       {"truncated data, half a frame at the end",
-       spec([](WaveSpec& s) { s.data = Bytes(60, 1); s.cutTo = 44 + 41; }), 1, 40},
-      {"8-bit stereo", spec([](WaveSpec& s) { s.bits = 8; s.channels = 2; }), 1, 40},
-      {"no bytes per second", spec([](WaveSpec& s) { s.avgBytesPerSec = 0; s.rate = 0; }), 0, 0},
-      {"bytes per second that do not match", spec([](WaveSpec& s) { s.avgBytesPerSec = 1; }), 0, 0},
-      {"no channels", spec([](WaveSpec& s) { s.channels = 0; s.blockAlign = 2; s.avgBytesPerSec = 44100; }), 0, 0},
-      {"24-bit samples", spec([](WaveSpec& s) { s.bits = 24; }), 0, 0},
-      {"block alignment that does not match", spec([](WaveSpec& s) { s.blockAlign = 4; }), 0, 0},
-      {"IEEE float samples", spec([](WaveSpec& s) { s.formatTag = 3; s.bits = 32; }), 0, 0},
-      {"format chunk of 14 bytes", spec([](WaveSpec& s) { s.fmtSize = 14; }), 0, 0},
+       fields([](WaveFields& s) { s.data = Bytes(60, 1); s.cutTo = 44 + 41; }), 1, 40},
+      {"8-bit stereo", fields([](WaveFields& s) { s.bits = 8; s.channels = 2; }), 1, 40},
+      {"no bytes per second", fields([](WaveFields& s) { s.avgBytesPerSec = 0; s.rate = 0; }), 0, 0},
+      {"bytes per second that do not match", fields([](WaveFields& s) { s.avgBytesPerSec = 1; }), 0, 0},
+      {"no channels", fields([](WaveFields& s) { s.channels = 0; s.blockAlign = 2; s.avgBytesPerSec = 44100; }), 0, 0},
+      {"24-bit samples", fields([](WaveFields& s) { s.bits = 24; }), 0, 0},
+      {"block alignment that does not match", fields([](WaveFields& s) { s.blockAlign = 4; }), 0, 0},
+      {"IEEE float samples", fields([](WaveFields& s) { s.formatTag = 3; s.bits = 32; }), 0, 0},
+      {"format chunk of 14 bytes", fields([](WaveFields& s) { s.fmtSize = 14; }), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FileBytes file(WaveFile(c.spec));
-    ASSERT_EQ(OpenWaveSource(file.source(), ChunksOf(c.spec)), c.opens);
+    FileBytes file(WaveFile(c.fields));
+    ASSERT_EQ(OpenWaveSource(file.source(), ChunksOf(c.fields)), c.opens);
     if (!c.opens) continue;
     EXPECT_EQ(file.source()->dataSize, c.dataBytes);
     EXPECT_EQ(file.source()->totalBytes, c.dataBytes);
@@ -93,19 +93,19 @@ TEST(WaveSource, ChecksTheChunksAgainstTheFileBytes) {
     uint32_t read = 0;
     ReadSoundPcm(file.source(), reinterpret_cast<uint8_t*>(&pcm[0]), 64, &read);
     EXPECT_EQ(read, c.dataBytes);
-    EXPECT_EQ(pcm.substr(0, read), c.spec.data.substr(0, read));
+    EXPECT_EQ(pcm.substr(0, read), c.fields.data.substr(0, read));
   }
 }
 
 TEST(WaveSource, RefusesChunksOutsideTheFile) {
-  WaveSpec spec;
-  spec.data = Bytes(8, 1);
-  const std::string bytes = WaveFile(spec);
-  WaveChunks chunks = ChunksOf(spec);
+  WaveFields fields;
+  fields.data = Bytes(8, 1);
+  const std::string bytes = WaveFile(fields);
+  WaveChunks chunks = ChunksOf(fields);
   chunks.fmtOffset = static_cast<uint32_t>(bytes.size()) - 4;  // 4 bytes of format left
   FileBytes shortFormat(bytes);
   EXPECT_EQ(OpenWaveSource(shortFormat.source(), chunks), 0);
-  chunks = ChunksOf(spec);
+  chunks = ChunksOf(fields);
   chunks.dataOffset = static_cast<uint32_t>(bytes.size()) + 1;
   FileBytes pastEnd(bytes);
   EXPECT_EQ(OpenWaveSource(pastEnd.source(), chunks), 0);
@@ -122,11 +122,11 @@ TEST(WaveSource, ReadsFromTheReadPointAndFillsWithSilence) {
   };
   for (const Case& c : {Case{8, '\x80'}, Case{16, '\0'}}) {
     SCOPED_TRACE(c.bits);
-    WaveSpec spec;
-    spec.bits = c.bits;
-    spec.data = Bytes(12, 'a');
-    FileBytes file(WaveFile(spec));
-    ASSERT_EQ(OpenWaveSource(file.source(), ChunksOf(spec)), 1);
+    WaveFields fields;
+    fields.bits = c.bits;
+    fields.data = Bytes(12, 'a');
+    FileBytes file(WaveFile(fields));
+    ASSERT_EQ(OpenWaveSource(file.source(), ChunksOf(fields)), 1);
     std::string out(8, 'x');
     uint32_t read = 99;
     ASSERT_EQ(ReadSoundPcm(file.source(), reinterpret_cast<uint8_t*>(&out[0]), 8, &read), 1);
@@ -239,10 +239,10 @@ TEST(OggSource, FindsTheFirstCommentOfTheExactPrefix) {
     EXPECT_EQ(ReadSoundComment(file.source(), buffer), c.found);
     EXPECT_EQ(std::string(buffer), c.text);
   }
-  WaveSpec spec;
-  spec.data = Bytes(4, 0);
-  FileBytes wave(WaveFile(spec));
-  ASSERT_EQ(OpenWaveSource(wave.source(), ChunksOf(spec)), 1);
+  WaveFields fields;
+  fields.data = Bytes(4, 0);
+  FileBytes wave(WaveFile(fields));
+  ASSERT_EQ(OpenWaveSource(wave.source(), ChunksOf(fields)), 1);
   char buffer[256] = "old";
   EXPECT_EQ(ReadSoundComment(wave.source(), buffer), 0);
   EXPECT_STREQ(buffer, "");

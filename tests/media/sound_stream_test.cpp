@@ -15,10 +15,10 @@ namespace {
 class SoundStreams : public SoundTest {
  protected:
   static std::string Tone(const char* name, uint32_t ms, uint32_t rate = 22050) {
-    WaveSpec spec;
-    spec.rate = rate;
-    spec.data = SampleBytes(SineSamples(rate * ms / 1000, 1, rate, 440, 5000));
-    return Write(name, WaveFile(spec));
+    WaveFields fields;
+    fields.rate = rate;
+    fields.data = SampleBytes(SineSamples(rate * ms / 1000, 1, rate, 440, 5000));
+    return Write(name, WaveFile(fields));
   }
   static std::string OggTone(const char* name, uint32_t ms) {
     return Write(name, OggFile(SineSamples(22050 * ms / 1000, 2, 22050, 330, 5000), 2, 22050));

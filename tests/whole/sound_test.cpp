@@ -17,7 +17,7 @@ class SoundGame {
   explicit SoundGame(const std::string& name) : folder_(name) {
     folder_.Write("configure.cfg", TestSettings("FileSystem=3\r\n"));
     folder_.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
-    WaveSpec tone;
+    WaveFields tone;
     tone.data = SampleBytes(SineSamples(22050 / 2, 1, 22050, 440, 6000));
     folder_.Write("se.wav", WaveFile(tone));
     folder_.Write("bgm.ogg", OggFile(SineSamples(44100 * 3, 2, 44100, 220, 5000), 2, 44100,
