@@ -1,18 +1,12 @@
 // The scaled blit's kernel tables, built at compile time from stretch_cells.h.
 #include "graphics/blend/stretch_kernels.h"
 
+#include "graphics/blend/kernel_table_build.h"
 #include "graphics/blend/stretch_cells.h"
 
 const uint8_t* g_stretchBlendTable;
 
 namespace {
-
-template <class Kernel>
-struct KernelLine {
-  int mode;
-  uint32_t cells;
-  Kernel kernel;
-};
 
 #define STRETCH_KERNEL_LINE(mode, Rule, row_flags, cells, Src, Dst, flags) \
   {mode, cells, StretchKernelOf<Rule, Src, Dst, (row_flags) | (flags)>::kFunction},
@@ -32,54 +26,13 @@ constexpr KernelLine<StretchBlitMaskedKernel> kMaskedLines[] = {
 #undef STRETCH_MASKED_LINE
 #undef STRETCH_KERNEL_LINE
 
-template <class Kernel, int Rows>
-struct KernelTable {
-  Kernel cells[Rows][BLEND_KERNEL_CELLS];
-};
 using PlainTable = KernelTable<StretchBlitKernel, BLEND_KERNEL_ROWS>;
 using MaskedTable = KernelTable<StretchBlitMaskedKernel, BLEND_MASKED_ROWS>;
 
-// The table of the lines, row mode - first.
-template <class Table, class Line, size_t N>
-constexpr Table BuildKernelTable(const Line (&lines)[N], int first) {
-  Table table{};
-  for (const Line& line : lines)
-    for (int cell = 0; cell < BLEND_KERNEL_CELLS; ++cell)
-      if (line.cells >> cell & 1) table.cells[line.mode - first][cell] = line.kernel;
-  return table;
-}
-
-// Every cell is named by one line at most, of a mode in [first, first + rows).
-template <class Line, size_t N>
-constexpr bool CellsNamedOnce(const Line (&lines)[N], int first, int rows) {
-  uint32_t named[BLEND_KERNEL_ROWS] = {};
-  for (const Line& line : lines) {
-    if (line.mode < first || line.mode >= first + rows) return false;
-    if (named[line.mode - first] & line.cells) return false;
-    named[line.mode - first] |= line.cells;
-  }
-  return true;
-}
 static_assert(CellsNamedOnce(kKernelLines, 0, BLEND_KERNEL_ROWS),
               "a cell of the scaled blit's table is named twice");
 static_assert(CellsNamedOnce(kMaskedLines, BLEND_MASKED_FIRST, BLEND_MASKED_ROWS),
               "a cell of the scaled blit's masked table is named twice");
-
-// The filled cells of a mode's row among cells [first, end).
-template <class Table>
-constexpr int FilledCells(const Table& table, int mode, int first = 0,
-                          int end = BLEND_KERNEL_CELLS) {
-  int n = 0;
-  for (int cell = first; cell < end; ++cell) n += table.cells[mode][cell] != nullptr;
-  return n;
-}
-
-// Whether every cell of the rows of modes first to last is filled.
-constexpr bool RowsFull(const PlainTable& table, int first, int last) {
-  for (int mode = first; mode <= last; ++mode)
-    if (FilledCells(table, mode) != BLEND_KERNEL_CELLS) return false;
-  return true;
-}
 
 constexpr PlainTable kKernels = BuildKernelTable<PlainTable>(kKernelLines, 0);
 static_assert(RowsFull(kKernels, BLEND_COPY, BLEND_KEY_TINT),
