@@ -10,28 +10,13 @@
 #include "graphics/planes/plane.h"
 #include "host/settings.h"
 #include "script/vm/thread_slots.h"
+#include "tests/fuzz/pixel_fuzz_support.h"
 
-// What the drawing and the plane core read from the runtime; nothing here starts graphics.
-int32_t g_screenWidth, g_screenHeight, g_screenDepth;
-int32_t g_multiThreading;
-int CurrentScriptSlot() { return 0; }
-int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
 
 namespace {
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  uint8_t Byte() {
-    if (!size) return 0;
-    --size;
-    return *data++;
-  }
-  uint32_t Word() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-    return v;
-  }
+// The fuzzer's bytes, with this target's coordinates.
+struct Input : FuzzInput {
   // A coordinate: mostly near the plane, sometimes anything.
   int32_t Coordinate() {
     const uint8_t kind = Byte();
@@ -46,7 +31,7 @@ struct Input {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool tables = InitTables() == 1;
   if (!tables) return 0;
-  Input in{data, size};
+  Input in{{data, size}};
   static const int kBits[] = {1, 4, 8, 16, 24, 32};
   const int bits = kBits[in.Byte() % 6];
   const int32_t w = 1 + in.Byte() % 96, h = 1 + in.Byte() % 96;

@@ -14,31 +14,18 @@
 #include "graphics/planes/plane.h"
 #include "host/settings.h"
 #include "script/vm/thread_slots.h"
+#include "tests/fuzz/pixel_fuzz_support.h"
 #include "tests/graphics/effects/effect_reference.h"
 
-int32_t g_screenWidth, g_screenHeight, g_screenDepth;
-int32_t g_multiThreading;
 int32_t g_mmx;
-int CurrentScriptSlot() { return 0; }
-int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
 int DetectCpu() { return 1; }
 void GetCpuFeatures(uint32_t out[4]) { out[0] = out[1] = out[2] = out[3] = 0; }
 
 namespace {
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  uint8_t Byte() {
-    if (!size) return 0;
-    --size;
-    return *data++;
-  }
-  int32_t Word() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-    return static_cast<int32_t>(v);
-  }
+// The fuzzer's bytes, with this target's coordinates.
+struct Input : FuzzInput {
+  int32_t Word() { return static_cast<int32_t>(FuzzInput::Word()); }
   // Mostly small values near the planes, sometimes any word.
   int32_t Coord() {
     const uint8_t b = Byte();
@@ -88,7 +75,7 @@ int32_t FixedRand() { return g_values.empty() ? 0 : g_values[g_next++ % g_values
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = InitTables() != 0;
   if (!ready) return 0;
-  Input in{data, size};
+  Input in{{data, size}};
   const int32_t op = in.Byte() % 14;
   const int32_t sb = in.Byte() % 4 + 1, db = in.Byte() & 1 ? sb : in.Byte() % 4 + 1;
   g_multiThreading = in.Byte() & 1;

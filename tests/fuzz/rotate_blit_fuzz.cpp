@@ -17,31 +17,15 @@
 #include "graphics/planes/plane.h"
 #include "host/settings.h"
 #include "script/vm/thread_slots.h"
+#include "tests/fuzz/pixel_fuzz_support.h"
 #include "tests/graphics/rotate/rotate_reference.h"
 #include "tests/graphics/rotate_bilinear/rotate_smooth_reference.h"
 
-// What the blit and the plane core read from the runtime; nothing here starts graphics.
-int32_t g_screenWidth, g_screenHeight, g_screenDepth;
-int32_t g_multiThreading;
-int CurrentScriptSlot() { return 0; }
-int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
 
 namespace {
 
-// Reads the input front to back; past its end every read is 0.
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  uint8_t Byte() {
-    if (!size) return 0;
-    --size;
-    return *data++;
-  }
-  uint32_t Word() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-    return v;
-  }
+// The fuzzer's bytes, with this target's coordinates.
+struct Input : FuzzInput {
   // A coordinate: mostly near the planes, sometimes anything.
   int32_t Coordinate() {
     const uint8_t kind = Byte();
@@ -61,36 +45,14 @@ struct Input {
 
 Plane* MakePlane(Input& in, int32_t w, int32_t h, int32_t bits) {
   const uint32_t entries = bits <= 8 ? 1u + in.Byte() % (1u << bits) : 0u;
-  BitmapInfoHeader* header = AllocatePlaneHeader(bits, entries);
-  if (!header) return nullptr;
-  header->biSize = 40;
-  header->biWidth = w;
-  header->biHeight = h;
-  header->biPlanes = 1;
-  header->biBitCount = static_cast<uint16_t>(bits);
-  header->biClrUsed = entries;
-  uint8_t* palette = reinterpret_cast<uint8_t*>(PlanePaletteEntries(header));
-  for (uint32_t i = 0; i < entries * 4; ++i) palette[i] = static_cast<uint8_t>(i * 37 + w);
-  Plane* plane = CreatePlaneFromHeader(header);
-  if (!plane) return nullptr;
-  const size_t n = static_cast<size_t>(plane->stride) * h;
-  for (size_t i = 0; i < n; ++i) plane->bits[i] = static_cast<uint8_t>(in.Byte() ^ i * 13);
-  return plane;
+  return MakeFuzzPlane(in, w, h, bits, entries);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    if (InitTables() != 1 || !BuildColorDistanceTables()) std::abort();
-    for (int i = 0; i < 0x8000; ++i) g_inversePalette[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
-    for (int i = 0; i < 256; ++i)
-      g_activePalette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                            static_cast<uint8_t>(i * 3), 0};
-    return true;
-  }();
-  (void)ready;
-  Input in{data, size};
+  PrepareBlitTables();
+  Input in{{data, size}};
   const uint8_t depths = in.Byte();
   const int sb = 1 + (depths & 3), db = 1 + (depths >> 2 & 3);
   const int32_t sw = 1 + in.Byte() % 24, sh = 1 + in.Byte() % 24;
