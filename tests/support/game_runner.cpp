@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -101,6 +102,20 @@ bool GameFolder::Exists(const std::string& relative) const {
 std::string TestSettings(const std::string& general_extra, const std::string& rest) {
   return "[General]\r\nError=0\r\nMultiInstance=1\r\nInheritance=0\r\n" + general_extra +
          "[Option]\r\nConfirmation=0\r\n" + rest;
+}
+
+std::string ResultText(const GameFolder& folder, const std::string& key) {
+  const std::string text = "\n" + folder.Read("result.ini");
+  const size_t at = text.find("\n" + key + "=");
+  if (at == std::string::npos) return "";
+  const size_t begin = at + key.size() + 2;
+  return text.substr(begin, text.find_first_of("\r\n", begin) - begin);
+}
+
+int Result(const GameFolder& folder, const std::string& key) {
+  const std::string text = "\n" + folder.Read("result.ini");
+  const size_t at = text.find("\n" + key + "=");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
 }
 
 GameProcess::~GameProcess() {

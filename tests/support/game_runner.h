@@ -39,6 +39,11 @@ class GameFolder {
 // The extra text may hold further sections.
 std::string TestSettings(const std::string& general_extra = "", const std::string& rest = "");
 
+// What a script reported with ini_seti into result.ini, read from the file each time: the
+// value's text (empty when the key is missing), or its number (-1 when it is missing).
+std::string ResultText(const GameFolder& folder, const std::string& key);
+int Result(const GameFolder& folder, const std::string& key);
+
 class GameProcess {
  public:
   GameProcess() = default;

@@ -15,12 +15,6 @@
 #include "tests/support/plane_dump_reader.h"
 
 namespace {
-int Result(const GameFolder& folder, const std::string& key) {
-  const std::string text = "\n" + folder.Read("result.ini");
-  const size_t at = text.find("\n" + key + "=");
-  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
-}
-
 constexpr int32_t kPngWidth = 5, kPngHeight = 4, kBmpWidth = 6, kBmpHeight = 3;
 // The PNG fixture's red, green and blue at (x, y).
 uint32_t PngColor(int32_t x, int32_t y) { return (x * 40) << 16 | (y * 60) << 8 | (x ^ y) * 30; }

@@ -23,9 +23,7 @@ class DeviceGame {
   GameFolder& folder() { return folder_; }
   GameProcess& process() { return process_; }
   int Result(const std::string& key) const {
-    const std::string text = "\n" + folder_.Read("result.ini");
-    const size_t at = text.find("\n" + key + "=");
-    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
+    return ::Result(folder_, key);
   }
   bool WaitFor(const std::string& key, DWORD timeout_ms = 10000) const {
     for (DWORD start = GetTickCount(); GetTickCount() - start < timeout_ms; Sleep(20))
@@ -146,8 +144,21 @@ void XdoTool(const std::string& arguments) {
   PROCESS_INFORMATION process = {};
   std::string line = "/usr/bin/xdotool " + arguments;
   ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  WaitForSingleObject(process.hProcess, 10000);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+}
+
+// Sends an input until the script reports what it read: on a loaded machine the first
+// events can reach the frame window before it takes the focus.
+bool SendUntilReported(const DeviceGame& game, const std::string& send, const std::string& undo,
+                       const std::string& key) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    XdoTool(send);
+    if (game.WaitFor(key, 3000)) return true;
+    if (!undo.empty()) XdoTool(undo);
+  }
+  return false;
 }
 
 const char kInputScript[] = R"(
@@ -155,7 +166,7 @@ int wait_key(int index)
 {
 	char keys[256];
 	int n;
-	for (n = 0; n < 500; n++) {
+	for (n = 0; n < 3000; n++) {
 		if (getkey(keys) && (keys[index] & 0x80)) return 1;
 		sleep(10);
 	}
@@ -166,7 +177,7 @@ int wait_button()
 	int mouse[4];
 	int n;
 	int moved = 0;
-	for (n = 0; n < 500; n++) {
+	for (n = 0; n < 3000; n++) {
 		if (getmouse(mouse)) {
 			if (mouse[0] != 0 || mouse[1] != 0) moved = 1;
 			if (mouse[3] & 1) return 1 + moved;
@@ -204,10 +215,10 @@ TEST(MediaDevices, KeysAndButtonsTypedIntoTheFrameWindowAreRead) {
     ASSERT_TRUE(game.process().Start(game.folder()));
     ASSERT_TRUE(game.WaitFor("ready"));
     const std::string window = "search --name " + title + " ";
-    XdoTool(window + "windowfocus mousemove --window %1 40 40 keydown a");
-    ASSERT_TRUE(game.WaitFor("key"));
-    XdoTool(window + "windowfocus keyup a mousemove_relative 5 5 mousedown 1");
-    ASSERT_TRUE(game.WaitFor("button"));
+    ASSERT_TRUE(SendUntilReported(game, window + "windowfocus mousemove --window %1 40 40 keydown a",
+                                  "keyup a", "key"));
+    ASSERT_TRUE(SendUntilReported(game, window + "windowfocus keyup a mousemove_relative 5 5 mousedown 1",
+                                  "mouseup 1", "button"));
     XdoTool("mouseup 1");
     EXPECT_EQ(game.process().WaitForExit(), 0);
     EXPECT_EQ(game.Result("key"), 1);

@@ -94,10 +94,7 @@ class NetGame {
   }
   // A value the script reported, or -1 when it is missing.
   int Result(const std::string& key) const {
-    const std::string text = "\n" + folder_.Read("result.ini");
-    const size_t at = text.find("\n" + key + "=");
-    if (at == std::string::npos) return -1;
-    return std::atoi(text.c_str() + at + key.size() + 2);
+    return ::Result(folder_, key);
   }
 
  private:

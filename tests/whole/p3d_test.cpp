@@ -17,12 +17,6 @@
 
 namespace {
 
-int Result(const GameFolder& folder, const std::string& key) {
-  const std::string text = "\n" + folder.Read("result.ini");
-  const size_t at = text.find("\n" + key + "=");
-  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
-}
-
 void U16(std::string& out, uint32_t v) {
   out += static_cast<char>(v & 0xFF);
   out += static_cast<char>(v >> 8);

@@ -9,13 +9,6 @@
 #include "tests/support/plane_dump_reader.h"
 
 namespace {
-// The script's reports, written with ini_seti into result.ini; -1 when missing.
-int Result(const GameFolder& folder, const std::string& key) {
-  const std::string text = "\n" + folder.Read("result.ini");
-  const size_t at = text.find("\n" + key + "=");
-  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
-}
-
 const char kScript[] = R"(#include "builtins.h"
 struct PlaneInfo { int width; int height; int bits; char *top; int step; int *palette; };
 int report(char *key, int value) { return ini_seti("R", key, value, ".\\result.ini"); }

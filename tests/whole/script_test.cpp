@@ -32,13 +32,7 @@ class ScriptGame {
   GameProcess& process() { return process_; }
   // A value the script wrote with ini_seti(section "R", key, value, "result.ini"); the file
   // is parsed here directly, so that no cached copy is read. -1 when it is missing.
-  int Result(const std::string& key) const {
-    const std::string text = folder_.Read("result.ini");
-    const std::string wanted = "\n" + key + "=";
-    const size_t at = ("\n" + text).find(wanted);
-    if (at == std::string::npos) return -1;
-    return std::atoi(text.c_str() + at + wanted.size() - 1);
-  }
+  int Result(const std::string& key) const { return ::Result(folder_, key); }
   std::string Read(const std::string& name) const { return folder_.Read(name); }
 
  private:

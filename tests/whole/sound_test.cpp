@@ -29,9 +29,7 @@ class SoundGame {
   GameProcess& process() { return process_; }
   bool Start() { return process_.Start(folder_); }
   int Result(const std::string& key) const {
-    const std::string text = "\n" + folder_.Read("result.ini");
-    const size_t at = text.find("\n" + key + "=");
-    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 2);
+    return ::Result(folder_, key);
   }
 
  private:

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string ResultText(const GameFolder& folder, const std::string& key) {
-  const std::string text = "\n" + folder.Read("result.ini");
-  const size_t at = text.find("\n" + key + "=");
-  if (at == std::string::npos) return "";
-  const size_t begin = at + key.size() + 2;
-  return text.substr(begin, text.find_first_of("\r\n", begin) - begin);
-}
 int32_t ResultInt(const GameFolder& folder, const std::string& key) {
   return static_cast<int32_t>(std::strtol(ResultText(folder, key).c_str(), nullptr, 10));
 }
