@@ -43,6 +43,25 @@ int Count(const std::vector<COLORREF>& pixels, COLORREF colour) {
   return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
 }
 
+// The window's pixels once they show `colour`, or the last ones after 5 s: on a loaded
+// machine the repaint after a pointer move can come late.
+std::vector<COLORREF> PixelsShowing(HWND window, COLORREF colour) {
+  for (DWORD start = GetTickCount();; Sleep(50)) {
+    std::vector<COLORREF> pixels = ScreenPixels(window);
+    if (Count(pixels, colour) > 0 || GetTickCount() - start > 5000) return pixels;
+  }
+}
+
+// A file's text once it exists, or empty after 5 s.
+std::string TextOnceWritten(const std::string& path) {
+  for (DWORD start = GetTickCount();; Sleep(50)) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES || GetTickCount() - start > 5000) {
+      Sleep(100);
+      return ReadWholeFile(path);
+    }
+  }
+}
+
 TEST(Pointer, HelpTextFollowsTheControlUnderThePointer) {
   PointerRun run("Help");
   HWND dialog = run.dialog();
@@ -91,17 +110,17 @@ TEST(Pointer, LinkTurnsRedWhileThePointerIsOverItAndItsClickOpensTheAddress) {
   RECT rect;
   GetWindowRect(link, &rect);
   MovePointer(rect.left + 4, (rect.top + rect.bottom) / 2);
-  pixels = ScreenPixels(link);
+  pixels = PixelsShowing(link, kRed);
   EXPECT_GT(Count(pixels, kRed), 0);
   EXPECT_EQ(Count(pixels, kBlue), 0);
 
   ClickPointer();
-  EXPECT_EQ(ReadWholeFile(run.folder().File("shell_execute.txt")),
+  EXPECT_EQ(TextOnceWritten(run.folder().File("shell_execute.txt")),
             "owner=null verb=null file=\"https://example.com/\" parameters=null folder=null "
             "show=1\n");
 
   MovePointer(rect.left + 4, rect.bottom + 12);
-  pixels = ScreenPixels(link);
+  pixels = PixelsShowing(link, kBlue);
   EXPECT_GT(Count(pixels, kBlue), 0);
   EXPECT_EQ(Count(pixels, kRed), 0);
 }
