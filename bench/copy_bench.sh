@@ -1,23 +1,9 @@
 #!/usr/bin/env bash
-# gcopy's main fast paths and gfill beside memcpy and pixman: a native i686 build (optimised, no
-# sanitizers) of the copy core and bench/copy_bench.cpp, linked with libpixman-1 (i386)
-# and OpenMP, then run.
+# gcopy's main fast paths and gfill beside memcpy and pixman, natively (32-bit, optimised,
+# OpenMP).
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-out="$top/build-bench"
-mkdir -p "$out"
-sources=(
-  bench/copy_bench.cpp
-  graphics/copy/{copy_dispatch,copy_geometry,copy_rows,copy_plain,copy_alpha,copy_arith,copy_mask,dx_blt,dx_blt_kernels,bit_blt_native,draw,draw_polygon}.cpp
-  graphics/blend/{blend_mode,blit_scratch,stretch_kernels,stretch_blit}.cpp
-  graphics/blend/{tables,random,table_math,interpolation,perlin_noise,host_seam_native}.cpp
-  graphics/planes/{plane,plane_pixel,plane_table,plane_dump,plane_builtins}.cpp
-  graphics/planes/{color,inverse_palette,palette,palette_builtins,dib_seam_native}.cpp
-)
-cd "$top"
-g++ -m32 -O2 -msse2 -mfpmath=sse -ffp-contract=off -fopenmp -std=gnu++17 -DGAME_NATIVE_BUILD \
-  -I"$top" -I/usr/include/pixman-1 "${sources[@]}" -o "$out/copy_bench" \
-  -L/usr/lib/i386-linux-gnu -lpixman-1
+source "$(dirname "$0")/native/build.sh"
+native_bench_build copy_bench
 # The game sets this policy before its OpenMP library starts (graphics/copy/copy_rows.cpp);
 # here the library is a shared one that starts first, so the driver sets it.
-OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-PASSIVE} "$out/copy_bench"
+OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-PASSIVE} "$native_bench/copy_bench"

@@ -1,19 +1,6 @@
 #!/usr/bin/env bash
-# The scaled blit beside pixman: a native i686 build (optimised, no sanitizers) of the blit
-# core and bench/stretch_bench.cpp, linked with libpixman-1 (i386) and OpenMP, then run.
+# The scaled blit beside pixman, natively (32-bit, optimised, OpenMP), in one process.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-out="$top/build-bench"
-mkdir -p "$out"
-sources=(
-  bench/stretch_bench.cpp
-  graphics/blend/{blend_mode,blit_scratch,stretch_kernels,stretch_blit}.cpp
-  graphics/blend/{tables,random,table_math,interpolation,perlin_noise,host_seam_native}.cpp
-  graphics/planes/{plane,plane_pixel,plane_table,plane_dump,plane_builtins}.cpp
-  graphics/planes/{color,inverse_palette,palette,palette_builtins,dib_seam_native}.cpp
-)
-cd "$top"
-g++ -m32 -O2 -msse2 -mfpmath=sse -ffp-contract=off -fopenmp -std=gnu++17 -DGAME_NATIVE_BUILD \
-  -I"$top" -I/usr/include/pixman-1 "${sources[@]}" -o "$out/stretch_bench" \
-  -L/usr/lib/i386-linux-gnu -lpixman-1
-"$out/stretch_bench"
+source "$(dirname "$0")/native/build.sh"
+native_bench_build stretch_bench
+"$native_bench/stretch_bench"

@@ -8,12 +8,13 @@
 set(GAME_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 set(GAME_NATIVE_FLAGS -m32 -g -O1 -fno-omit-frame-pointer -ffp-contract=off
     -fsanitize=fuzzer-no-link ${GAME_SANITIZE})
-# GAME_NATIVE_BENCH: the same cores optimised and without sanitizers, for the native
-# benchmarks of bench/native (only their targets are built in such a tree).
+# GAME_NATIVE_BENCH: the same cores optimised, without sanitizers and with OpenMP, for the
+# native benchmarks of bench/native (only their targets are built in such a tree). It is
+# configured with GCC, whose 32-bit OpenMP runtime is installed (clang's is not).
 option(GAME_NATIVE_BENCH "Optimised native tree for the benchmarks" OFF)
 if(GAME_NATIVE_BENCH)
-  set(GAME_SANITIZE)
-  set(GAME_NATIVE_FLAGS -m32 -O2 -ffp-contract=off)
+  set(GAME_SANITIZE -fopenmp)
+  set(GAME_NATIVE_FLAGS -m32 -O2 -ffp-contract=off -fopenmp)
 endif()
 add_compile_options(${GAME_COMMON_FLAGS} ${GAME_NATIVE_FLAGS})
 add_link_options(-m32 ${GAME_SANITIZE})
