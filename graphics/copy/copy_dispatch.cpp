@@ -4,6 +4,7 @@
 #include "graphics/copy/copy_alpha.h"
 #include "graphics/copy/copy_arith.h"
 #include "graphics/copy/copy_mask.h"
+#include "graphics/copy/copy_pixel_alpha.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane_table.h"
@@ -27,7 +28,7 @@ const uint8_t g_copyFastPathCells[COPY_CLASS_COUNT][BLEND_KERNEL_CELLS] = {
     {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},  // 10 band mask with a mask plane
 };
 
-const bool g_copyClassBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  false, false, false,
+const bool g_copyClassBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  true,  true,  true,
                                                  false, true,  false, false, true};
 
 namespace {
@@ -81,6 +82,9 @@ int32_t CopyPlaneByMode(uint32_t dstPlane, int32_t x, int32_t y, uint32_t srcPla
     const Rect sr = {left, top, Offset(left, w), Offset(top, h)};
     return StretchBlitPlane(dst, &dr, src, &sr, attached, &b);
   }
+  // Over without an attached plane, beneath and atop: kinds 1 to 3 of the pixel-alpha copy.
+  if (copy_class >= 3 && copy_class <= 5)
+    return CopyPlanePixelAlpha(dst, x, y, src, left, top, w, h, static_cast<int32_t>(copy_class) - 2, b.alpha);
   switch (b.mode) {
     case BLEND_COPY: return CopyPlane(dst, x, y, src, left, top, w, h);
     case BLEND_KEY: return CopyPlaneKey(dst, x, y, src, left, top, w, h, FastKey(b.key, sb));

@@ -5,8 +5,9 @@
 // from pixels present; every case under MultiThreading 0 and 1, which must give the same
 // bytes, and under MMX 0 and 1: with MMX on, the constant alpha and the unkeyed tint
 // between equal widths of 2 to 4 bytes run the processor kernels and follow their rules
-// instead (dx_blt_reference.h); every other cell gives the same bytes. COPY_SEED=n replays one seed and prints its first differing
-// pixel.
+// instead (dx_blt_reference.h), and over 4->3 runs BlendRowMMX (the UNDER_MMX rows of
+// kDifferences); every other cell gives the same bytes. COPY_SEED=n replays one seed and
+// prints its first differing pixel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,6 +32,10 @@ enum DifferenceInputs : uint32_t {
   WHITE_AT_LEVEL_0 = 4,  // at level 0, the colour white (w = 1 then leaves each channel)
   FULL_STRENGTH = 8,     // alpha 255, where the weighted rule is the full one
   WHITE_BLACK_SOURCE = 16,  // 16-bit source channels 0 or 31, where P5 and M agree
+  OPAQUE_OR_CLEAR = 32,  // alpha bytes of 3-byte pixels 0 or 255: copied or kept alike
+  // The row is the processor route with MMX on, against the same cell with MMX off;
+  // every cell without such a row gives the same bytes under both settings.
+  UNDER_MMX = 64,
 };
 struct Difference {
   uint32_t mode;
@@ -42,6 +47,7 @@ struct Difference {
 #define TINT_LEVEL_0(mode, sb, db, mask, inputs) \
   {mode, sb, db, mask, WHITE_AT_LEVEL_0 | (inputs), "the tint weight is level + 1, also at level 0"},
 #define WEIGHTED(mode, sb, db, rule) {mode, sb, db, ~0u, FULL_STRENGTH, rule},
+#define PROCESSOR(mode, sb, db, rule) {mode, sb, db, ~0u, UNDER_MMX, rule},
 #define WEIGHTED_555(mode) \
   {mode, 2, 2, 0x7FFF, FULL_STRENGTH, "5-bit channels weighted in 32nds; full rows keep bit 15"},
 const Difference kDifferences[] = {
@@ -93,14 +99,31 @@ const Difference kDifferences[] = {
     {BLEND_MUL, 2, 2, 0x7FFF, FULL_STRENGTH | WHITE_BLACK_SOURCE,
      "5-bit channels multiplied by P5 and weighted in 32nds"},
     WEIGHTED_555(BLEND_AND) WEIGHTED_555(BLEND_OR) WEIGHTED_555(BLEND_XOR)
+    // Per-pixel alpha: over and beneath weight ((a + 1)(alpha + 1)) >> 8 below alpha 255,
+    // the scaled blit ((a w) >> 8) + 1; 5:5:5 pixels blend their 5-bit channels, the scaled
+    // blit widens them, so those cells agree where pixels are only copied or kept.
+    WEIGHTED(BLEND_OVER, 4, 3, "over weights ((a + 1)(alpha + 1)) >> 8")
+    WEIGHTED(BLEND_BENEATH, 3, 4, "beneath weights ((a + 1)(alpha + 1)) >> 8")
+    WEIGHTED(BLEND_BENEATH, 4, 4, "beneath weights ((a + 1)(alpha + 1)) >> 8")
+    {BLEND_OVER, 3, 2, ~0u, FULL_STRENGTH | OPAQUE_OR_CLEAR, "over blends 5-bit channels"},
+    {BLEND_BENEATH, 2, 3, ~0u, FULL_STRENGTH | OPAQUE_OR_CLEAR, "beneath blends 5-bit channels"},
+    {BLEND_ATOP, 3, 3, ~0u, OPAQUE_OR_CLEAR, "atop blends 5-bit channels"},
+    // With MMX on.
+    PROCESSOR(BLEND_ALPHA, 2, 2, "Blend555") PROCESSOR(BLEND_ALPHA, 3, 3, "Blend24")
+    PROCESSOR(BLEND_ALPHA, 4, 4, "Blend32") PROCESSOR(BLEND_ALPHA_KEY, 2, 2, "BlendKeyed555")
+    PROCESSOR(BLEND_ALPHA_KEY, 3, 3, "BlendKeyed24") PROCESSOR(BLEND_ALPHA_KEY, 4, 4, "BlendKeyed32")
+    PROCESSOR(BLEND_TINT, 2, 2, "BlendColor555") PROCESSOR(BLEND_TINT, 3, 3, "BlendColor24")
+    PROCESSOR(BLEND_TINT, 4, 4, "BlendColor32")
+    PROCESSOR(BLEND_OVER, 4, 3, "BlendRowMMX: v = (a a') >> 8 on every pixel")
 };
 #undef TINT_LEVEL_0
 #undef WEIGHTED
 #undef WEIGHTED_555
+#undef PROCESSOR
 
-const Difference* FindDifference(uint32_t mode, int sb, int db) {
+const Difference* FindDifference(uint32_t mode, int sb, int db, bool mmx = false) {
   for (const Difference& d : kDifferences)
-    if (d.mode == mode && d.sb == sb && d.db == db) return &d;
+    if (d.mode == mode && d.sb == sb && d.db == db && ((d.inputs & UNDER_MMX) != 0) == mmx) return &d;
   return nullptr;
 }
 
@@ -148,7 +171,7 @@ std::vector<FastCell> FastCells() {
   std::vector<FastCell> cells;
   for (uint32_t mode = 0; mode < BLEND_MODE_COUNT; ++mode) {
     const uint32_t c = g_copyModeClass[mode];
-    if ((c > 2 && c != 7) || !g_copyClassBuilt[c]) continue;
+    if (!g_copyClassBuilt[c]) continue;
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 1; db <= 4; ++db)
         if (g_copyFastPathCells[c][KernelCellIndex(sb, db)]) cells.push_back({mode, sb, db, false});
@@ -181,10 +204,11 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   }
   BlendParams b = {static_cast<uint8_t>(cell.mode), rng.BiasedByte(), rng.BiasedByte(),
                    rng.BiasedByte(), 0, 0};
-  // The arithmetic modes have full-strength rows at alpha 255; the alpha modes take it as
-  // a plain copy.
-  const bool arithmetic = g_copyModeClass[cell.mode] == 7;
-  if (b.alpha == 0 || (b.alpha == 255 && !arithmetic)) b.alpha = static_cast<uint8_t>(rng.Range(1, 254));
+  // The arithmetic and pixel-alpha modes have rows of their own at alpha 255; the alpha
+  // modes take it as a plain copy.
+  const uint32_t mode_class = g_copyModeClass[cell.mode];
+  const bool full_rows = mode_class == 7 || (mode_class >= 3 && mode_class <= 5);
+  if (b.alpha == 0 || (b.alpha == 255 && !full_rows)) b.alpha = static_cast<uint8_t>(rng.Range(1, 254));
   b.key = rng.OneIn(6) ? rng.Next() & 0x00ffffff : KeyFrom(rng, cell.mode == BLEND_DEST_KEY ? dst : src);
   b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
   const Rect rect = {rng.Range(-3, sw), rng.Range(-3, sh), 0, 0};
@@ -209,6 +233,7 @@ void RunCase(uint32_t seed, const FastCell& cell) {
     ReplaceSlotPlane(kMaskSlot, mask);
     ASSERT_EQ(AttachPlane(kSrcSlot, kMaskSlot), 1);
   }
+  Plane* without_mmx = nullptr;
   for (int mmx = 0; mmx <= 1; ++mmx) {
     Plane* first = nullptr;
     for (int threads = 0; threads <= 1; ++threads) {
@@ -226,8 +251,15 @@ void RunCase(uint32_t seed, const FastCell& cell) {
         EXPECT_EQ(DiffPlanes(out, first), "") << "MMX " << mmx << ", MultiThreading " << threads;
       }
     }
-    DeletePlane(first);
+    if (mmx == 0) {
+      without_mmx = first;
+    } else {
+      if (!FindDifference(cell.mode, cell.sb, cell.db, true))
+        EXPECT_EQ(DiffPlanes(first, without_mmx), "") << "MMX on beside off";
+      DeletePlane(first);
+    }
   }
+  DeletePlane(without_mmx);
   g_mmx = 0;
   g_multiThreading = 0;
 
@@ -253,6 +285,13 @@ void RunCase(uint32_t seed, const FastCell& cell) {
     for (Plane* p : {general, fast}) std::memset(p->bits, 0, static_cast<size_t>(p->stride) * dh);
   if ((inputs & WHITE_AT_LEVEL_0) && b.level == 0) b.color = 0xFFFFFF;
   if (inputs & FULL_STRENGTH) b.alpha = 255;
+  if (inputs & OPAQUE_OR_CLEAR)
+    for (Plane* p : {general, fast, src})
+      if (GetPlaneBitCount(p) == 24)
+        for (int32_t j = 0; j < GetPlaneHeight(p); ++j) {
+          uint8_t* row = GetPlanePixelAddress(p, 0, j);
+          for (int32_t i = 0; i < GetPlaneWidth(p); ++i) row[3 * i + 2] = row[3 * i + 2] >= 128 ? 255 : 0;
+        }
   if (inputs & WHITE_BLACK_SOURCE)
     for (int32_t j = 0; j < GetPlaneHeight(src); ++j) {
       uint8_t* row = GetPlanePixelAddress(src, 0, j);

@@ -136,6 +136,11 @@ void Pixel(const Rule& r, const uint8_t* s, uint8_t* d) {
     case BLEND_XOR:
       ArithPixel(r, s, bgr, d);
       return;
+    case BLEND_OVER:
+    case BLEND_BENEATH:
+    case BLEND_ATOP:
+      ReferencePixelAlphaPixel(r.mode, r.sb, r.db, r.alpha, r.kernels, s, d);
+      return;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/copy/copy_alpha.h"
 #include "graphics/copy/copy_arith.h"
 #include "graphics/copy/copy_mask.h"
+#include "graphics/copy/copy_pixel_alpha.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane_table.h"
@@ -67,6 +68,12 @@ int32_t CopyPlaneBandMaskMasked(Plane* dst, int32_t x, int32_t y, const Plane* s
                      static_cast<uint32_t>(level), static_cast<uint32_t>(alpha), 0, {}, {}, {}});
   return 18;
 }
+int32_t CopyPlanePixelAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                            int32_t sy, int32_t w, int32_t h, int32_t kind, int32_t alpha) {
+  g_calls.push_back({"CopyPlanePixelAlpha", dst, src, nullptr, x, y, sx, sy, w, h,
+                     static_cast<uint32_t>(kind), static_cast<uint32_t>(alpha), 0, {}, {}, {}});
+  return 19;
+}
 int StretchBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Rect* src_rect,
                      const Plane* attached, const BlendParams* blend) {
   g_calls.push_back({"StretchBlitPlane", dst, src, attached, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -91,7 +98,7 @@ const char* const kClassPairs[COPY_CLASS_COUNT] = {
     "1->1, 2->2, 3->3, 4->4",
 };
 // The classes whose fast paths are built; the others take the scaled blit.
-const bool kBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  false, false, false,
+const bool kBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  true,  true,  true,
                                        false, true,  false, false, true};
 
 bool ClassHasPair(int copy_class, int sb, int db) {
@@ -238,6 +245,14 @@ TEST_F(CopyRouting, EveryModePairAndSettingTakesItsPath) {
                   EXPECT_EQ(call.key, m - BLEND_ADD);  // the operation
                   EXPECT_EQ(call.weight, f.alpha);
                   EXPECT_EQ(result, 17);
+                  break;
+                case BLEND_OVER:
+                case BLEND_BENEATH:
+                case BLEND_ATOP:
+                  EXPECT_EQ(call.name, std::string("CopyPlanePixelAlpha"));
+                  EXPECT_EQ(call.key, m - BLEND_OVER + 1);  // the kind
+                  EXPECT_EQ(call.weight, f.alpha);
+                  EXPECT_EQ(result, 19);
                   break;
                 case BLEND_BAND_MASK:
                   EXPECT_EQ(call.name, std::string("CopyPlaneBandMaskMasked"));

@@ -1,0 +1,215 @@
+// The per-pixel-alpha copies: one rule over three weight policies (over, beneath, atop),
+// instantiated over the cells' formats, and the over 4->3 rows in SSE2, which also make
+// BlendRowMMX with its own weights.
+#include "graphics/copy/copy_pixel_alpha.h"
+
+#include <emmintrin.h>
+
+#include <cstddef>
+
+#include "graphics/blend/tables.h"
+#include "graphics/copy/bits555_formats.h"
+#include "graphics/copy/copy_cells.h"
+#include "graphics/copy/copy_plane.h"
+#include "host/settings.h"
+
+namespace {
+
+// The weight a policy gives a pixel: 0 keeps it, kCopyWeight writes the source colour (or
+// copies the source's 5:5:5 word), v + 1 blends with LerpChannel weight v (0 to 256).
+constexpr uint32_t kCopyWeight = 0x200;
+
+// Over: the source's alpha a against w = alpha + 1. Below alpha 255, a = 0 keeps and
+// otherwise v = ((a + 1) w) >> 8; at alpha 255, a = 255 copies, a = 0 keeps and otherwise
+// v = a + 1. The destination moves toward the source.
+struct OverPolicy {
+  static uint32_t Weight(const Channels& s, const Channels&, const BlitContext& c) {
+    const uint32_t a = s.c[3];
+    if (a == 0) return 0;
+    if (c.weight == 256) return a == 255 ? kCopyWeight : a + 2;
+    return (((a + 1) * c.weight) >> 8) + 1;
+  }
+  static uint8_t Lerp(uint8_t d, uint8_t s, uint32_t v) { return LerpChannel(d, s, v); }
+};
+// Beneath: the destination's alpha a. a = 0 copies, a = 255 keeps, otherwise v = ((a + 1)
+// w) >> 8, or a + 1 at alpha 255; the source moves toward the destination.
+struct BeneathPolicy {
+  static uint32_t Weight(const Channels&, const Channels& d, const BlitContext& c) {
+    const uint32_t a = d.c[3];
+    if (a == 0) return kCopyWeight;
+    if (a == 255) return 0;
+    return (c.weight == 256 ? a + 1 : ((a + 1) * c.weight) >> 8) + 1;
+  }
+  static uint8_t Lerp(uint8_t d, uint8_t s, uint32_t v) { return LerpChannel(s, d, v); }
+};
+// Atop: r = g_alphaRatioTable[destination alpha][255 - source alpha]; r = 0 copies, r of
+// 255 keeps, otherwise v = r + 1, the source moving toward the destination. alpha plays no
+// part.
+struct AtopPolicy {
+  static uint32_t Weight(const Channels& s, const Channels& d, const BlitContext& c) {
+    const uint32_t r = c.alpha_ratio[static_cast<uint32_t>(d.c[3]) << 8 | (255u - s.c[3])];
+    if (r == 0) return kCopyWeight;
+    if (r >= 255) return 0;
+    return r + 2;
+  }
+  static uint8_t Lerp(uint8_t d, uint8_t s, uint32_t v) { return LerpChannel(s, d, v); }
+};
+
+// The pixel-alpha rule of a policy, in the form of the blend rules (blend_rules.h).
+template <class Policy>
+struct PixelAlphaRule {
+  static constexpr bool kPixelWeight = true;
+  static constexpr bool kRun32 = false;
+  static constexpr bool kReadsDest = true;
+  static constexpr RuleWeight kWeight = WEIGHT_ALPHA;
+  static constexpr bool kUsesColor = false;
+  static constexpr bool kUsesMask = false;
+  static constexpr uint32_t kSourceWeight = kCopyWeight;
+  static uint32_t Weight(const Channels& s, const Channels& d, const BlitContext& c) {
+    return Policy::Weight(s, d, c);
+  }
+  static uint8_t Channel(int, uint8_t d, uint8_t s, uint32_t w, const BlitContext&) {
+    return w == kCopyWeight ? s : Policy::Lerp(d, s, w - 1);
+  }
+};
+
+// n pixels of B, G, R, A over B, G, R: each channel (d (256 - v) + s v) >> 8, which is
+// LerpChannel(d, s, v) (256 d is a multiple of 256, so the floors agree), with v from the
+// source alpha by Weigh. Four pixels per iteration in 16-bit lanes, two pixels to a
+// register (every product at most 255 x 256, so the lanes never wrap), the rest one at a
+// time. Reads the destination from `in`, writes it to `out`.
+template <class Weigh>
+void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, const Weigh& weigh) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(256);
+  const __m128i low3 = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+  const __m128i mid3 = _mm_set_epi16(0, 0, -1, -1, -1, 0, 0, 0);
+  const __m128i high3 = _mm_set_epi16(0, -1, -1, -1, 0, 0, 0, 0);
+  // Two 3-byte pixels in lanes 0-5 spread to lanes 0-2 and 4-6, and back.
+  const auto spread = [&](__m128i p) {
+    return _mm_or_si128(_mm_and_si128(p, low3), _mm_and_si128(_mm_slli_si128(p, 2), high3));
+  };
+  const auto gather = [&](__m128i p) {
+    return _mm_or_si128(_mm_and_si128(p, low3), _mm_and_si128(_mm_srli_si128(p, 2), mid3));
+  };
+  const auto blend = [&](__m128i d, __m128i sv) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
+    const __m128i v = weigh.Lanes(a);
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, v)), _mm_mullo_epi16(sv, v)), 8);
+  };
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const uint8_t* dp = in + 3 * i;
+    int32_t tail;
+    __builtin_memcpy(&tail, dp + 8, 4);
+    const __m128i dv = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp)),
+                                          _mm_cvtsi32_si128(tail));
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i d01 = spread(dlo);
+    const __m128i d23 = spread(_mm_or_si128(_mm_srli_si128(dlo, 12), _mm_slli_si128(dhi, 4)));
+    const __m128i o01 = gather(blend(d01, _mm_unpacklo_epi8(sv, zero)));
+    const __m128i o23 = gather(blend(d23, _mm_unpackhi_epi8(sv, zero)));
+    const __m128i bytes = _mm_packus_epi16(_mm_or_si128(o01, _mm_slli_si128(o23, 12)),
+                                           _mm_srli_si128(o23, 4));
+    uint8_t* op = out + 3 * i;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(op), bytes);
+    tail = _mm_cvtsi128_si32(_mm_srli_si128(bytes, 8));
+    __builtin_memcpy(op + 8, &tail, 4);
+  }
+  for (; i < n; ++i) {
+    const uint32_t v = weigh.Scalar(s[4 * i + 3]);
+    for (int k = 0; k < 3; ++k) out[3 * i + k] = LerpChannel(in[3 * i + k], s[4 * i + k], v);
+  }
+}
+
+// The over rows' weights (OverPolicy as v, 0 for a = 0 and 256 for a copy).
+struct OverRowWeigh {
+  uint32_t w;  // alpha + 1
+  __m128i Lanes(__m128i a) const {
+    const __m128i one = _mm_set1_epi16(1);
+    if (w == 256)  // a + 1, but 0 for a = 0
+      return _mm_add_epi16(_mm_add_epi16(a, one), _mm_cmpeq_epi16(a, _mm_setzero_si128()));
+    // (a + 1) w <= 256 x 255: the product fits the lane; a = 0 gives 0.
+    return _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(a, one), _mm_set1_epi16(static_cast<int16_t>(w))), 8);
+  }
+  uint32_t Scalar(uint32_t a) const {
+    if (a == 0) return 0;
+    return w == 256 ? a + 1 : ((a + 1) * w) >> 8;
+  }
+};
+// BlendRowMMX's weights: (a a') >> 8.
+struct MmxRowWeigh {
+  uint32_t factor;  // a'
+  __m128i Lanes(__m128i a) const {
+    return _mm_srli_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(static_cast<int16_t>(factor))), 8);
+  }
+  uint32_t Scalar(uint32_t a) const { return (a * factor) >> 8; }
+};
+
+void OverRow43(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
+  OverRun43(d, d, s, n, OverRowWeigh{c.weight});
+}
+
+using OverPixelRule = PixelAlphaRule<OverPolicy>;
+using BeneathPixelRule = PixelAlphaRule<BeneathPolicy>;
+using AtopPixelRule = PixelAlphaRule<AtopPolicy>;
+#define PIXEL_ALPHA_ROW(sb, db, Rule, Src, Dst, flags) \
+  table.rows[KernelCellIndex(sb, db)] = &CellRow<Cell<Rule, Src, Dst, (flags)>, sb, db>;
+// The rows of each kind, by pair; 4-byte sources of beneath are read as B, G, R.
+constexpr CopyRowTable kPixelAlphaRows[3] = {
+    [] {
+      CopyRowTable table{};
+      PIXEL_ALPHA_ROW(3, 2, OverPixelRule, Bits555Alpha24, Bits555, CELL_COPY_WORD)
+      table.rows[KernelCellIndex(4, 3)] = &OverRow43;
+      return table;
+    }(),
+    [] {
+      CopyRowTable table{};
+      PIXEL_ALPHA_ROW(2, 3, BeneathPixelRule, Bits555, Bits555Alpha24, CELL_COPY_WORD)
+      PIXEL_ALPHA_ROW(3, 4, BeneathPixelRule, Rgb24, Rgba32, 0)
+      PIXEL_ALPHA_ROW(4, 4, BeneathPixelRule, Rgb24, Rgba32, 0)
+      return table;
+    }(),
+    [] {
+      CopyRowTable table{};
+      PIXEL_ALPHA_ROW(3, 3, AtopPixelRule, Bits555Alpha24, Bits555Alpha24, CELL_COPY_WORD)
+      PIXEL_ALPHA_ROW(4, 4, AtopPixelRule, Rgba32, Rgba32, 0)
+      return table;
+    }(),
+};
+#undef PIXEL_ALPHA_ROW
+
+}  // namespace
+
+void BlendRowMMX(int32_t alpha, int32_t width, int32_t height, uint8_t* out, int32_t out_step,
+                 const uint8_t* in, int32_t in_step, const uint8_t* src, int32_t src_step) {
+  const uint32_t a = static_cast<uint32_t>(alpha) & 255;
+  const MmxRowWeigh weigh{a >= 128 ? a + 1 : a};
+  for (int32_t j = 0; j < height; ++j)
+    OverRun43(out + ptrdiff_t{j} * out_step, in + ptrdiff_t{j} * in_step,
+              src + ptrdiff_t{j} * src_step, width, weigh);
+}
+
+int32_t CopyPlanePixelAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                            int32_t sy, int32_t w, int32_t h, int32_t kind, int32_t alpha) {
+  if (kind < PIXEL_ALPHA_OVER || kind > PIXEL_ALPHA_ATOP) return 0;
+  CopyArea area;
+  if (!ClipCopy(dst, x, y, src, sx, sy, w, h, &area)) return 0;
+  const int sb = GetPlaneBitCount(src) / 8, db = GetPlaneBitCount(dst) / 8;
+  if (sb < 1 || sb > 4 || db < 1 || db > 4) return 1;
+  const CopyRow row = kPixelAlphaRows[kind - 1].rows[KernelCellIndex(sb, db)];
+  if (!row) return 1;
+  if (kind == PIXEL_ALPHA_OVER && sb == 4 && db == 3 && g_mmx) {
+    if (!ReadSourceBeforeWrites(&area, sb, db)) return 0;
+    BlendRowMMX(alpha, area.columns, area.rows, area.dst, area.dst_step, area.dst, area.dst_step,
+                area.src, area.src_step);
+    return 1;
+  }
+  BlitPalette palette;
+  BlitContext c = CopyContext(src, &palette);
+  c.weight = (static_cast<uint32_t>(alpha) & 255) + 1;
+  c.alpha_ratio = g_alphaRatioTable;
+  return RunCopyArea(area, sb, db, row, c);
+}
