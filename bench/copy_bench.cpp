@@ -1,4 +1,4 @@
-// gcopy's main fast paths and gfill beside memcpy of the same bytes and pixman in one native i686
+// gcopy's main fast paths (over 4->3 too) and gfill beside memcpy of the same bytes and pixman in one native i686
 // process (built and run by bench/copy_bench.sh), at 1920 x 1080 and 64 x 64: rates in
 // megapixels per second on one thread with their ratios, then MultiThreading on beside off.
 #include <cpuid.h>
@@ -168,6 +168,28 @@ void Size(int32_t w, int32_t h) {
   g_multiThreading = 1;
   Report("gfill 32-bit at 128, threads on", gfill(), "pixman OVER solid a8r8g8b8", pixman_fill);
   g_multiThreading = 0;
+
+  // Over 4->3 by the source's random alpha (rows with MMX off, BlendRowMMX with it on)
+  // beside pixman's OVER of a8r8g8b8 onto x8r8g8b8; one thread, then MultiThreading on
+  // (BlendRowMMX always runs on the calling thread).
+  pixman_image_t* px_dst = ImageOf(d32, PIXMAN_x8r8g8b8);
+  const double pixman_over_alpha = mpix / BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_OVER, ps, nullptr, px_dst, 0, 0, 0, 0, 0, 0, w, h);
+  });
+  const BlendParams over = {BLEND_OVER, 0, 255, 0, 0, 0};
+  for (int threads = 0; threads <= 1; ++threads) {
+    g_multiThreading = threads;
+    g_mmx = 0;
+    Report(threads ? "over 4->3 rows, threads on" : "over 4->3 rows", gcopy(4, 1, &over),
+           "pixman OVER a8r8g8b8 onto x8r8g8b8", pixman_over_alpha);
+    g_mmx = 1;
+    Report(threads ? "over 4->3 BlendRowMMX, threads on" : "over 4->3 BlendRowMMX",
+           gcopy(4, 1, &over), "pixman OVER a8r8g8b8 onto x8r8g8b8", pixman_over_alpha);
+  }
+  g_mmx = 0;
+  g_multiThreading = 0;
+  pixman_image_unref(px_dst);
   pixman_image_unref(solid);
   for (pixman_image_t* i : {ps, pd, px, mask}) pixman_image_unref(i);
   for (uint32_t n = 1; n <= 4; ++n) ReplaceSlotPlane(n, nullptr);

@@ -73,30 +73,22 @@ struct PixelAlphaRule {
   }
 };
 
-// n pixels of B, G, R, A over B, G, R: each channel (d (256 - v) + s v) >> 8, which is
-// LerpChannel(d, s, v) (256 d is a multiple of 256, so the floors agree), with v from the
-// source alpha by Weigh. Four pixels per iteration in 16-bit lanes, two pixels to a
-// register (every product at most 255 x 256, so the lanes never wrap), the rest one at a
-// time. Reads the destination from `in`, writes it to `out`.
+// n pixels of B, G, R, A over B, G, R: each channel LerpChannel(d, s, v), with v from the
+// source alpha by Weigh, computed as d + mulhi((s - d) << 7, 2 v): the product is
+// (s - d) v 256 exactly (|s - d| << 7 and 2 v <= 512 fit 16 bits) and the high half of a
+// signed product floors, as LerpChannel does. Four pixels per iteration: the source's
+// B, G, R packed into the destination's 3-byte order in 16-bit lanes, the weights spread
+// to the same order; the rest one pixel at a time. Reads the destination from `in`,
+// writes it to `out`.
 template <class Weigh>
-void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, const Weigh& weigh) {
+void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, const Weigh weigh) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i full = _mm_set1_epi16(256);
-  const __m128i low3 = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
-  const __m128i mid3 = _mm_set_epi16(0, 0, -1, -1, -1, 0, 0, 0);
-  const __m128i high3 = _mm_set_epi16(0, -1, -1, -1, 0, 0, 0, 0);
-  // Two 3-byte pixels in lanes 0-5 spread to lanes 0-2 and 4-6, and back.
-  const auto spread = [&](__m128i p) {
-    return _mm_or_si128(_mm_and_si128(p, low3), _mm_and_si128(_mm_slli_si128(p, 2), high3));
-  };
-  const auto gather = [&](__m128i p) {
-    return _mm_or_si128(_mm_and_si128(p, low3), _mm_and_si128(_mm_srli_si128(p, 2), mid3));
-  };
-  const auto blend = [&](__m128i d, __m128i sv) {
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
-    const __m128i v = weigh.Lanes(a);
-    return _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, v)), _mm_mullo_epi16(sv, v)), 8);
+  const __m128i lanes012 = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+  const __m128i lanes345 = _mm_set_epi16(0, 0, -1, -1, -1, 0, 0, 0);
+  const __m128i lane0 = _mm_set_epi16(0, 0, 0, 0, 0, 0, 0, -1);
+  const __m128i lanes123 = _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, 0);
+  const auto blend = [](__m128i d, __m128i sv, __m128i w2) {
+    return _mm_add_epi16(d, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(sv, d), 7), w2));
   };
   int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -106,13 +98,23 @@ void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, con
     const __m128i dv = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp)),
                                           _mm_cvtsi32_si128(tail));
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
-    const __m128i d01 = spread(dlo);
-    const __m128i d23 = spread(_mm_or_si128(_mm_srli_si128(dlo, 12), _mm_slli_si128(dhi, 4)));
-    const __m128i o01 = gather(blend(d01, _mm_unpacklo_epi8(sv, zero)));
-    const __m128i o23 = gather(blend(d23, _mm_unpackhi_epi8(sv, zero)));
-    const __m128i bytes = _mm_packus_epi16(_mm_or_si128(o01, _mm_slli_si128(o23, 12)),
-                                           _mm_srli_si128(o23, 4));
+    // B0 G0 R0 B1 G1 R1 B2 G2 and R2 B3 G3 R3, as the destination's bytes lie.
+    const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+    const __m128i s_first = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(slo, lanes012), _mm_and_si128(_mm_srli_si128(slo, 2), lanes345)),
+        _mm_slli_si128(shi, 12));
+    const __m128i s_second = _mm_or_si128(_mm_and_si128(_mm_srli_si128(shi, 4), lane0),
+                                          _mm_and_si128(_mm_srli_si128(shi, 6), lanes123));
+    // 2 v of each pixel in a 32-bit lane, then v0 v0 v0 v1 v1 v1 v2 v2 and v2 v3 v3 v3.
+    const __m128i v = weigh.Lanes(_mm_srli_epi32(sv, 24));
+    const __m128i packed = _mm_packs_epi32(_mm_add_epi32(v, v), zero);
+    const __m128i twice = _mm_unpacklo_epi64(packed, packed);
+    const __m128i w_first = _mm_shufflehi_epi16(_mm_shufflelo_epi16(twice, _MM_SHUFFLE(1, 0, 0, 0)),
+                                                _MM_SHUFFLE(2, 2, 1, 1));
+    const __m128i w_second = _mm_shufflelo_epi16(twice, _MM_SHUFFLE(3, 3, 3, 2));
+    const __m128i bytes =
+        _mm_packus_epi16(blend(_mm_unpacklo_epi8(dv, zero), s_first, w_first),
+                         blend(_mm_unpackhi_epi8(dv, zero), s_second, w_second));
     uint8_t* op = out + 3 * i;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(op), bytes);
     tail = _mm_cvtsi128_si32(_mm_srli_si128(bytes, 8));
@@ -124,32 +126,41 @@ void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, con
   }
 }
 
-// The over rows' weights (OverPolicy as v, 0 for a = 0 and 256 for a copy).
-struct OverRowWeigh {
-  uint32_t w;  // alpha + 1
+// The over rows' weights (OverPolicy as v, 0 for a = 0 and 256 for a copy), from source
+// alphas in 32-bit lanes.
+struct OverFullWeigh {  // alpha 255: a + 1, but 0 for a = 0
   __m128i Lanes(__m128i a) const {
-    const __m128i one = _mm_set1_epi16(1);
-    if (w == 256)  // a + 1, but 0 for a = 0
-      return _mm_add_epi16(_mm_add_epi16(a, one), _mm_cmpeq_epi16(a, _mm_setzero_si128()));
-    // (a + 1) w <= 256 x 255: the product fits the lane; a = 0 gives 0.
-    return _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(a, one), _mm_set1_epi16(static_cast<int16_t>(w))), 8);
+    return _mm_add_epi32(_mm_sub_epi32(a, _mm_set1_epi32(-1)), _mm_cmpeq_epi32(a, _mm_setzero_si128()));
   }
-  uint32_t Scalar(uint32_t a) const {
-    if (a == 0) return 0;
-    return w == 256 ? a + 1 : ((a + 1) * w) >> 8;
+  uint32_t Scalar(uint32_t a) const { return a ? a + 1 : 0; }
+};
+struct OverPartWeigh {  // alpha below 255: ((a + 1) w) >> 8, which is 0 for a = 0
+  __m128i w;  // alpha + 1 in the low half of each 32-bit lane
+  uint32_t scalar_w;
+  explicit OverPartWeigh(uint32_t weight)
+      : w(_mm_set1_epi32(static_cast<int32_t>(weight))), scalar_w(weight) {}
+  // (a + 1) w <= 256 x 255 fits the low 16 bits of the lane.
+  __m128i Lanes(__m128i a) const {
+    return _mm_srli_epi32(_mm_mullo_epi16(_mm_sub_epi32(a, _mm_set1_epi32(-1)), w), 8);
   }
+  uint32_t Scalar(uint32_t a) const { return ((a + 1) * scalar_w) >> 8; }
 };
 // BlendRowMMX's weights: (a a') >> 8.
 struct MmxRowWeigh {
-  uint32_t factor;  // a'
-  __m128i Lanes(__m128i a) const {
-    return _mm_srli_epi16(_mm_mullo_epi16(a, _mm_set1_epi16(static_cast<int16_t>(factor))), 8);
-  }
-  uint32_t Scalar(uint32_t a) const { return (a * factor) >> 8; }
+  __m128i factor;  // a', at most 256, in the low half of each 32-bit lane
+  uint32_t scalar_factor;
+  explicit MmxRowWeigh(uint32_t f) : factor(_mm_set1_epi32(static_cast<int32_t>(f))), scalar_factor(f) {}
+  __m128i Lanes(__m128i a) const { return _mm_srli_epi32(_mm_mullo_epi16(a, factor), 8); }
+  uint32_t Scalar(uint32_t a) const { return (a * scalar_factor) >> 8; }
 };
 
-void OverRow43(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
-  OverRun43(d, d, s, n, OverRowWeigh{c.weight});
+// The over 4->3 rows on the team, their weights made once per call.
+template <class Weigh>
+void RunOverRows(const CopyArea& area, const Weigh& weigh) {
+  RunCopyRows(area.rows, area.columns, [&](int32_t j) {
+    uint8_t* d = area.dst + ptrdiff_t{j} * area.dst_step;
+    OverRun43(d, d, area.src + ptrdiff_t{j} * area.src_step, area.columns, weigh);
+  });
 }
 
 using OverPixelRule = PixelAlphaRule<OverPolicy>;
@@ -157,12 +168,12 @@ using BeneathPixelRule = PixelAlphaRule<BeneathPolicy>;
 using AtopPixelRule = PixelAlphaRule<AtopPolicy>;
 #define PIXEL_ALPHA_ROW(sb, db, Rule, Src, Dst, flags) \
   table.rows[KernelCellIndex(sb, db)] = &CellRow<Cell<Rule, Src, Dst, (flags)>, sb, db>;
-// The rows of each kind, by pair; 4-byte sources of beneath are read as B, G, R.
+// The rows of each kind, by pair (over 4->3 runs its own rows); 4-byte sources of beneath
+// are read as B, G, R.
 constexpr CopyRowTable kPixelAlphaRows[3] = {
     [] {
       CopyRowTable table{};
       PIXEL_ALPHA_ROW(3, 2, OverPixelRule, Bits555Alpha24, Bits555, CELL_COPY_WORD)
-      table.rows[KernelCellIndex(4, 3)] = &OverRow43;
       return table;
     }(),
     [] {
@@ -186,7 +197,7 @@ constexpr CopyRowTable kPixelAlphaRows[3] = {
 void BlendRowMMX(int32_t alpha, int32_t width, int32_t height, uint8_t* out, int32_t out_step,
                  const uint8_t* in, int32_t in_step, const uint8_t* src, int32_t src_step) {
   const uint32_t a = static_cast<uint32_t>(alpha) & 255;
-  const MmxRowWeigh weigh{a >= 128 ? a + 1 : a};
+  const MmxRowWeigh weigh(a >= 128 ? a + 1 : a);
   for (int32_t j = 0; j < height; ++j)
     OverRun43(out + ptrdiff_t{j} * out_step, in + ptrdiff_t{j} * in_step,
               src + ptrdiff_t{j} * src_step, width, weigh);
@@ -199,17 +210,23 @@ int32_t CopyPlanePixelAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, 
   if (!ClipCopy(dst, x, y, src, sx, sy, w, h, &area)) return 0;
   const int sb = GetPlaneBitCount(src) / 8, db = GetPlaneBitCount(dst) / 8;
   if (sb < 1 || sb > 4 || db < 1 || db > 4) return 1;
-  const CopyRow row = kPixelAlphaRows[kind - 1].rows[KernelCellIndex(sb, db)];
-  if (!row) return 1;
-  if (kind == PIXEL_ALPHA_OVER && sb == 4 && db == 3 && g_mmx) {
+  const uint32_t weight = (static_cast<uint32_t>(alpha) & 255) + 1;
+  if (kind == PIXEL_ALPHA_OVER && sb == 4 && db == 3) {
     if (!ReadSourceBeforeWrites(&area, sb, db)) return 0;
-    BlendRowMMX(alpha, area.columns, area.rows, area.dst, area.dst_step, area.dst, area.dst_step,
-                area.src, area.src_step);
+    if (g_mmx)
+      BlendRowMMX(alpha, area.columns, area.rows, area.dst, area.dst_step, area.dst,
+                  area.dst_step, area.src, area.src_step);
+    else if (weight == 256)
+      RunOverRows(area, OverFullWeigh{});
+    else
+      RunOverRows(area, OverPartWeigh(weight));
     return 1;
   }
+  const CopyRow row = kPixelAlphaRows[kind - 1].rows[KernelCellIndex(sb, db)];
+  if (!row) return 1;
   BlitPalette palette;
   BlitContext c = CopyContext(src, &palette);
-  c.weight = (static_cast<uint32_t>(alpha) & 255) + 1;
+  c.weight = weight;
   c.alpha_ratio = g_alphaRatioTable;
   return RunCopyArea(area, sb, db, row, c);
 }

@@ -1,5 +1,5 @@
 // game.exe running gcopy with the modes 0 to 6 and 13 to 18 (and the band mask through an
-// attached plane) between planes of every width (8-bit
+// attached plane; over, beneath and atop at alpha 100 and 255) between planes of every width (8-bit
 // sources into 16, 24 and 32 bits, and 8 into 8), with MMX off and on; the destination
 // planes are dumped at graphics stop and compared with what the plain references compute
 // from the same planes: the fast paths' rules where gcopy has a fast path, the scaled
@@ -21,6 +21,8 @@ namespace {
 
 // Slots: sources 1 to 4 (bytes per pixel), destination 10 + mode x 16 + cell.
 int DestinationSlot(int mode, int sb, int db) { return 10 + mode * 16 + KernelCellIndex(sb, db); }
+// Over, beneath and atop at alpha 255: 600 + (mode - 7) x 16 + cell.
+int FullAlphaSlot(int mode, int sb, int db) { return 600 + (mode - BLEND_OVER) * 16 + KernelCellIndex(sb, db); }
 bool Drawn(int mode, int sb, int db) {
   if (db == 1) return sb == 1 && mode != BLEND_TINT && mode != BLEND_KEY_TINT;
   return true;
@@ -75,6 +77,19 @@ int main()
 				b[2] = 0x00306090;
 				gcopy(n, -1, 1, s, rect, b);
 			}
+	for (mode = 7; mode <= 9; mode++)
+		for (s = 1; s <= 4; s++)
+			for (d = 2; d <= 4; d++)
+				for (alpha = 100; alpha <= 255; alpha = alpha + 155) {
+					n = 10 + mode * 16 + (s - 1) * 4 + (d - 1);
+					if (alpha == 255) n = 600 + (mode - 7) * 16 + (s - 1) * 4 + (d - 1);
+					galloc(n, 8, 6, d * 8);
+					fill(n);
+					b[0] = mode | alpha << 16;
+					b[1] = 0;
+					b[2] = 0;
+					gcopy(n, -1, 1, s, rect, b);
+				}
 	galloc(8, 6, 5, 8);
 	fill(8);
 	for (s = 1; s <= 4; s++) {
@@ -119,6 +134,10 @@ void RunWithMmx(int mmx) {
       for (int db = 1; db <= 4; ++db)
         if (Drawn(mode, sb, db)) slots += (slots.empty() ? "" : ",") + std::to_string(DestinationSlot(mode, sb, db));
   for (int sb = 1; sb <= 4; ++sb) slots += "," + std::to_string(400 + sb);
+  for (int mode = BLEND_OVER; mode <= BLEND_ATOP; ++mode)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 2; db <= 4; ++db)
+        slots += "," + std::to_string(DestinationSlot(mode, sb, db)) + "," + std::to_string(FullAlphaSlot(mode, sb, db));
   SetEnvironmentVariableA("GAME_PLANE_DUMP", slots.c_str());
   GameProcess game;
   const bool started = game.Start(folder);
@@ -161,6 +180,35 @@ void RunWithMmx(int mmx) {
         DeletePlane(src);
         DeletePlane(dst);
       }
+  // Over, beneath and atop by the source's or destination's alpha bytes, at alpha 100 and 255.
+  for (int mode = BLEND_OVER; mode <= BLEND_ATOP; ++mode)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 2; db <= 4; ++db)
+        for (const uint8_t alpha : {uint8_t{100}, uint8_t{255}}) {
+          SCOPED_TRACE(std::string(BlendModeName(mode)) + " " + std::to_string(sb) + "->" +
+                       std::to_string(db) + " alpha " + std::to_string(alpha));
+          const int n = alpha == 255 ? FullAlphaSlot(mode, sb, db) : DestinationSlot(mode, sb, db);
+          Plane* src = Filled(sb, 9, 7, sb);
+          Plane* dst = Filled(n, 8, 6, db);
+          const BlendParams b = {static_cast<uint8_t>(mode), 0, alpha, 0, 0, 0};
+          const uint32_t copy_class = g_copyModeClass[mode];
+          if (g_copyFastPathCells[copy_class][KernelCellIndex(sb, db)] && g_copyClassBuilt[copy_class]) {
+            ReferenceFastCopy(dst, -1, 1, src, 1, 0, 8, 6, b, mmx != 0);
+          } else {
+            const Rect dr = {-1, 1, 7, 7};
+            ReferenceStretchBlit(dst, &dr, src, &rect, nullptr, &b);
+          }
+          PlaneDump dump;
+          ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(n) + ".dump"), &dump));
+          for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 8; ++x) {
+              uint32_t want = 0;
+              for (int i = 0; i < db; ++i) want |= static_cast<uint32_t>(GetPlanePixelAddress(dst, x, y)[i]) << (8 * i);
+              ASSERT_EQ(dump.Pixel(x, y), want) << x << "," << y;
+            }
+          DeletePlane(src);
+          DeletePlane(dst);
+        }
   // The band mask through a mask plane smaller than the sources.
   Plane* mask = Filled(8, 6, 5, 1);
   for (int sb = 1; sb <= 4; ++sb) {
