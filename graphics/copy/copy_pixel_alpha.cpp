@@ -76,49 +76,56 @@ struct PixelAlphaRule {
 // n pixels of B, G, R, A over B, G, R: each channel LerpChannel(d, s, v), with v from the
 // source alpha by Weigh, computed as d + mulhi((s - d) << 7, 2 v): the product is
 // (s - d) v 256 exactly (|s - d| << 7 and 2 v <= 512 fit 16 bits) and the high half of a
-// signed product floors, as LerpChannel does. Four pixels per iteration: the source's
-// B, G, R packed into the destination's 3-byte order in 16-bit lanes, the weights spread
-// to the same order; the rest one pixel at a time. Reads the destination from `in`,
-// writes it to `out`.
+// signed product floors, as LerpChannel does. Eight pixels per iteration, the 24
+// destination bytes in three registers of 16-bit lanes: the source's B, G, R packed into
+// the same order (alpha dropped within each pair of pixels, then the pairs joined) and
+// the weights spread to it; the rest one pixel at a time. Reads the destination from
+// `in`, writes it to `out`.
 template <class Weigh>
 void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, const Weigh weigh) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i lanes012 = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
-  const __m128i lanes345 = _mm_set_epi16(0, 0, -1, -1, -1, 0, 0, 0);
-  const __m128i lane0 = _mm_set_epi16(0, 0, 0, 0, 0, 0, 0, -1);
-  const __m128i lanes123 = _mm_set_epi16(0, 0, 0, 0, -1, -1, -1, 0);
+  // Bytes 0-2 and 3-5 of each 64-bit lane.
+  const __m128i first_bgr = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
+  const __m128i second_bgr = _mm_set_epi32(0x0000FFFF, static_cast<int32_t>(0xFF000000u), 0x0000FFFF,
+                                           static_cast<int32_t>(0xFF000000u));
+  // Two pixel pairs: B, G, R of each pair in bytes 0-5 of its 64-bit lane, 6 and 7 zero.
+  const auto pairs = [&](__m128i p) {
+    return _mm_or_si128(_mm_and_si128(p, first_bgr), _mm_and_si128(_mm_srli_epi64(p, 8), second_bgr));
+  };
   const auto blend = [](__m128i d, __m128i sv, __m128i w2) {
     return _mm_add_epi16(d, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(sv, d), 7), w2));
   };
+  const auto load8 = [&](const uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  };
   int32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
+  for (; i + 8 <= n; i += 8) {
+    const __m128i sa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+    const __m128i sb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i + 16));
+    // Lanes P0 P1 0 0, P2 P3 0 0, P4 P5 0 0, P6 P7 0 0 (three lanes a pixel), joined into
+    // the destination's order.
+    const __m128i ca = pairs(sa), cb = pairs(sb);
+    const __m128i a1 = _mm_unpackhi_epi8(ca, zero), b0 = _mm_unpacklo_epi8(cb, zero);
+    const __m128i s0 = _mm_or_si128(_mm_unpacklo_epi8(ca, zero), _mm_slli_si128(a1, 12));
+    const __m128i s1 = _mm_or_si128(_mm_srli_si128(a1, 4), _mm_slli_si128(b0, 8));
+    const __m128i s2 = _mm_or_si128(_mm_srli_si128(b0, 8), _mm_slli_si128(_mm_unpackhi_epi8(cb, zero), 4));
+    // 2 v of pixels 0-7, then v0 v0 v0 v1 v1 v1 v2 v2, v2 v3 v3 v3 v4 v4 v4 v5 and
+    // v5 v5 v6 v6 v6 v7 v7 v7.
+    const __m128i va = weigh.Lanes(_mm_srli_epi32(sa, 24)), vb = weigh.Lanes(_mm_srli_epi32(sb, 24));
+    const __m128i v = _mm_packs_epi32(_mm_add_epi32(va, va), _mm_add_epi32(vb, vb));
+    const __m128i w0 = _mm_shufflehi_epi16(
+        _mm_shufflelo_epi16(_mm_unpacklo_epi64(v, v), _MM_SHUFFLE(1, 0, 0, 0)), _MM_SHUFFLE(2, 2, 1, 1));
+    const __m128i w1 =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 2)), _MM_SHUFFLE(1, 0, 0, 0));
+    const __m128i w2 = _mm_shufflehi_epi16(
+        _mm_shufflelo_epi16(_mm_unpackhi_epi64(v, v), _MM_SHUFFLE(2, 2, 1, 1)), _MM_SHUFFLE(3, 3, 3, 2));
     const uint8_t* dp = in + 3 * i;
-    int32_t tail;
-    __builtin_memcpy(&tail, dp + 8, 4);
-    const __m128i dv = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp)),
-                                          _mm_cvtsi32_si128(tail));
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-    // B0 G0 R0 B1 G1 R1 B2 G2 and R2 B3 G3 R3, as the destination's bytes lie.
-    const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
-    const __m128i s_first = _mm_or_si128(
-        _mm_or_si128(_mm_and_si128(slo, lanes012), _mm_and_si128(_mm_srli_si128(slo, 2), lanes345)),
-        _mm_slli_si128(shi, 12));
-    const __m128i s_second = _mm_or_si128(_mm_and_si128(_mm_srli_si128(shi, 4), lane0),
-                                          _mm_and_si128(_mm_srli_si128(shi, 6), lanes123));
-    // 2 v of each pixel in a 32-bit lane, then v0 v0 v0 v1 v1 v1 v2 v2 and v2 v3 v3 v3.
-    const __m128i v = weigh.Lanes(_mm_srli_epi32(sv, 24));
-    const __m128i packed = _mm_packs_epi32(_mm_add_epi32(v, v), zero);
-    const __m128i twice = _mm_unpacklo_epi64(packed, packed);
-    const __m128i w_first = _mm_shufflehi_epi16(_mm_shufflelo_epi16(twice, _MM_SHUFFLE(1, 0, 0, 0)),
-                                                _MM_SHUFFLE(2, 2, 1, 1));
-    const __m128i w_second = _mm_shufflelo_epi16(twice, _MM_SHUFFLE(3, 3, 3, 2));
-    const __m128i bytes =
-        _mm_packus_epi16(blend(_mm_unpacklo_epi8(dv, zero), s_first, w_first),
-                         blend(_mm_unpackhi_epi8(dv, zero), s_second, w_second));
+    const __m128i o0 = blend(load8(dp), s0, w0);
+    const __m128i o1 = blend(load8(dp + 8), s1, w1);
+    const __m128i o2 = blend(load8(dp + 16), s2, w2);
     uint8_t* op = out + 3 * i;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(op), bytes);
-    tail = _mm_cvtsi128_si32(_mm_srli_si128(bytes, 8));
-    __builtin_memcpy(op + 8, &tail, 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(op), _mm_packus_epi16(o0, o1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(op + 16), _mm_packus_epi16(o2, o2));
   }
   for (; i < n; ++i) {
     const uint32_t v = weigh.Scalar(s[4 * i + 3]);

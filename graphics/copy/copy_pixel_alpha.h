@@ -22,6 +22,7 @@ int32_t CopyPlanePixelAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, 
 // more and alpha itself below, d = LerpChannel(d, s, v) on B, G, R. v stays below 256, so
 // an opaque pixel at alpha 255 lands up to 1 short of the source. The destination rows are
 // read from `in` and written to `out` (the same rows in every caller); steps are in bytes.
-// Two pixels per step, the odd last one alone, on the calling thread.
+// On the calling thread, row by row: eight pixels per SSE2 step, then the rest one at a
+// time, the same bytes as pairs of pixels with the odd last one alone.
 void BlendRowMMX(int32_t alpha, int32_t width, int32_t height, uint8_t* out, int32_t out_step,
                  const uint8_t* in, int32_t in_step, const uint8_t* src, int32_t src_step);
