@@ -109,10 +109,10 @@ void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, con
     const __m128i s0 = _mm_or_si128(_mm_unpacklo_epi8(ca, zero), _mm_slli_si128(a1, 12));
     const __m128i s1 = _mm_or_si128(_mm_srli_si128(a1, 4), _mm_slli_si128(b0, 8));
     const __m128i s2 = _mm_or_si128(_mm_srli_si128(b0, 8), _mm_slli_si128(_mm_unpackhi_epi8(cb, zero), 4));
-    // 2 v of pixels 0-7, then v0 v0 v0 v1 v1 v1 v2 v2, v2 v3 v3 v3 v4 v4 v4 v5 and
-    // v5 v5 v6 v6 v6 v7 v7 v7.
-    const __m128i va = weigh.Lanes(_mm_srli_epi32(sa, 24)), vb = weigh.Lanes(_mm_srli_epi32(sb, 24));
-    const __m128i v = _mm_packs_epi32(_mm_add_epi32(va, va), _mm_add_epi32(vb, vb));
+    // 2 v of pixels 0-7 in 16-bit lanes, then v0 v0 v0 v1 v1 v1 v2 v2,
+    // v2 v3 v3 v3 v4 v4 v4 v5 and v5 v5 v6 v6 v6 v7 v7 v7.
+    const __m128i once = weigh.Lanes(_mm_packs_epi32(_mm_srli_epi32(sa, 24), _mm_srli_epi32(sb, 24)));
+    const __m128i v = _mm_add_epi16(once, once);
     const __m128i w0 = _mm_shufflehi_epi16(
         _mm_shufflelo_epi16(_mm_unpacklo_epi64(v, v), _MM_SHUFFLE(1, 0, 0, 0)), _MM_SHUFFLE(2, 2, 1, 1));
     const __m128i w1 =
@@ -120,8 +120,9 @@ void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, con
     const __m128i w2 = _mm_shufflehi_epi16(
         _mm_shufflelo_epi16(_mm_unpackhi_epi64(v, v), _MM_SHUFFLE(2, 2, 1, 1)), _MM_SHUFFLE(3, 3, 3, 2));
     const uint8_t* dp = in + 3 * i;
-    const __m128i o0 = blend(load8(dp), s0, w0);
-    const __m128i o1 = blend(load8(dp + 8), s1, w1);
+    const __m128i d01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+    const __m128i o0 = blend(_mm_unpacklo_epi8(d01, zero), s0, w0);
+    const __m128i o1 = blend(_mm_unpackhi_epi8(d01, zero), s1, w1);
     const __m128i o2 = blend(load8(dp + 16), s2, w2);
     uint8_t* op = out + 3 * i;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(op), _mm_packus_epi16(o0, o1));
@@ -134,30 +135,30 @@ void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, con
 }
 
 // The over rows' weights (OverPolicy as v, 0 for a = 0 and 256 for a copy), from source
-// alphas in 32-bit lanes.
+// alphas in 16-bit lanes.
 struct OverFullWeigh {  // alpha 255: a + 1, but 0 for a = 0
   __m128i Lanes(__m128i a) const {
-    return _mm_add_epi32(_mm_sub_epi32(a, _mm_set1_epi32(-1)), _mm_cmpeq_epi32(a, _mm_setzero_si128()));
+    return _mm_add_epi16(_mm_sub_epi16(a, _mm_set1_epi16(-1)), _mm_cmpeq_epi16(a, _mm_setzero_si128()));
   }
   uint32_t Scalar(uint32_t a) const { return a ? a + 1 : 0; }
 };
 struct OverPartWeigh {  // alpha below 255: ((a + 1) w) >> 8, which is 0 for a = 0
-  __m128i w;  // alpha + 1 in the low half of each 32-bit lane
+  __m128i w;  // alpha + 1
   uint32_t scalar_w;
   explicit OverPartWeigh(uint32_t weight)
-      : w(_mm_set1_epi32(static_cast<int32_t>(weight))), scalar_w(weight) {}
-  // (a + 1) w <= 256 x 255 fits the low 16 bits of the lane.
+      : w(_mm_set1_epi16(static_cast<int16_t>(weight))), scalar_w(weight) {}
+  // (a + 1) w <= 256 x 255 fits the lane, unsigned.
   __m128i Lanes(__m128i a) const {
-    return _mm_srli_epi32(_mm_mullo_epi16(_mm_sub_epi32(a, _mm_set1_epi32(-1)), w), 8);
+    return _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(a, _mm_set1_epi16(-1)), w), 8);
   }
   uint32_t Scalar(uint32_t a) const { return ((a + 1) * scalar_w) >> 8; }
 };
 // BlendRowMMX's weights: (a a') >> 8.
 struct MmxRowWeigh {
-  __m128i factor;  // a', at most 256, in the low half of each 32-bit lane
+  __m128i factor;  // a', at most 256
   uint32_t scalar_factor;
-  explicit MmxRowWeigh(uint32_t f) : factor(_mm_set1_epi32(static_cast<int32_t>(f))), scalar_factor(f) {}
-  __m128i Lanes(__m128i a) const { return _mm_srli_epi32(_mm_mullo_epi16(a, factor), 8); }
+  explicit MmxRowWeigh(uint32_t f) : factor(_mm_set1_epi16(static_cast<int16_t>(f))), scalar_factor(f) {}
+  __m128i Lanes(__m128i a) const { return _mm_srli_epi16(_mm_mullo_epi16(a, factor), 8); }
   uint32_t Scalar(uint32_t a) const { return (a * scalar_factor) >> 8; }
 };
 
