@@ -343,8 +343,8 @@ TEST_F(CopyPaths, DifferencesNameFastCells) {
 }
 
 // A copy within one plane whose areas overlap reads the source as it was, on any number
-// of threads: scrolls by a row and by a column, plain and keyed, on a plane large enough
-// to fork the team.
+// of threads: scrolls by a row and by a column, plain, keyed and by pixel alpha, on a plane
+// large enough to fork the team.
 TEST_F(CopyPaths, OverlappingCopiesInOnePlaneReadTheSourceFirst) {
   struct Scroll {
     uint32_t mode;
@@ -353,14 +353,15 @@ TEST_F(CopyPaths, OverlappingCopiesInOnePlaneReadTheSourceFirst) {
   };
   const Scroll scrolls[] = {{BLEND_COPY, 4, 0, -1}, {BLEND_COPY, 4, 0, 1}, {BLEND_COPY, 3, 1, 0},
                             {BLEND_COPY, 2, -1, 2}, {BLEND_KEY, 4, 0, -1}, {BLEND_KEY, 1, 3, 1},
-                            {BLEND_DEST_KEY, 2, 0, 1}};
+                            {BLEND_DEST_KEY, 2, 0, 1}, {BLEND_BENEATH, 4, 0, -1},
+                            {BLEND_ATOP, 4, 1, 0},     {BLEND_ATOP, 3, 0, 1}};
   for (const Scroll& s : scrolls)
     for (int threads = 0; threads <= 1; ++threads) {
       SCOPED_TRACE(std::string(BlendModeName(s.mode)) + " " + std::to_string(s.bytes) +
                    " bytes by (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ")");
       TestRng rng(s.bytes * 7 + s.y);
       Plane* p = MakeTestPlane(rng, 300, 240, s.bytes);
-      const BlendParams b = {static_cast<uint8_t>(s.mode), 0, 0, 0, KeyFrom(rng, p), 0};
+      const BlendParams b = {static_cast<uint8_t>(s.mode), 0, 200, 0, KeyFrom(rng, p), 0};
       Plane* expected = ClonePlane(p);
       Plane* before = ClonePlane(p);
       ReferenceFastCopy(expected, s.x, s.y, before, 0, 0, 300, 240, b);
