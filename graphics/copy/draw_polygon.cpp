@@ -94,10 +94,12 @@ int32_t FillPolygon(Plane* plane, const PolygonPoint* points, int32_t count, uin
       }
       for (int32_t k = 0; k + 1 < found; k += 2) {
         const int64_t xs = crossings[k] >> 16, xe = crossings[k + 1] >> 16;
-        if (xe < left || xs > right - 1) continue;
-        const int32_t from = static_cast<int32_t>(std::max<int64_t>(xs, left));
-        const int32_t to = static_cast<int32_t>(std::min<int64_t>(xe, right - 1));
-        draw::BlendSpan(UncheckedPixelAddress(plane, from, y), to - from + 1, px);
+        // Nothing of the span lies in the columns of the clip (an empty clip included: its
+        // left edge may lie past the plane).
+        const int64_t from = std::max<int64_t>(xs, left), to = std::min<int64_t>(xe, right - 1);
+        if (from > to) continue;
+        draw::BlendSpan(UncheckedPixelAddress(plane, static_cast<int32_t>(from), y),
+                        static_cast<int32_t>(to - from + 1), px);
       }
     }
   });

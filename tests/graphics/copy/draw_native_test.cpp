@@ -425,6 +425,14 @@ TEST(FillPolygon, RefusalsAndEmptyBands) {
   EXPECT_EQ(FillPolygon(p, huge, 4, 0xFF000000), 1);
   for (int32_t y = 3; y < 11; ++y)
     for (int32_t x = 0; x < 12; ++x) EXPECT_EQ(GetPlanePixelAddress(p, x, y)[0], 0) << x << "," << y;
+  // An empty clip whose left edge lies far past the plane (the plane keeps it as given
+  // there): spans reaching it draw nothing, and no address is formed for them.
+  Plane* q = ClonePlane(before);
+  const Rect far = {778923265, 0, 2000000000, 12};
+  SetPlaneClip(q, &far);
+  EXPECT_EQ(FillPolygon(q, huge, 4, 0xFFFFFFFF), 1);
+  EXPECT_EQ(DiffPlanes(q, before), "");
+  DeletePlane(q);
   DeletePlane(p);
   DeletePlane(before);
 }
