@@ -43,8 +43,8 @@ struct BeneathPolicy {
   static uint8_t Lerp(uint8_t d, uint8_t s, uint32_t v) { return LerpChannel(s, d, v); }
 };
 // Atop: r = g_alphaRatioTable[destination alpha][255 - source alpha]; r = 0 copies, r of
-// 255 keeps, otherwise v = r + 1, the source moving toward the destination. alpha plays no
-// part.
+// 255 keeps, otherwise v = r + 1, the source moving toward the destination. The call's
+// alpha is not read.
 struct AtopPolicy {
   static uint32_t Weight(const Channels& s, const Channels& d, const BlitContext& c) {
     const uint32_t r = c.alpha_ratio[static_cast<uint32_t>(d.c[3]) << 8 | (255u - s.c[3])];
