@@ -40,8 +40,10 @@ struct SampleChannels {
 // The bilinear sample of pixel (x, y) at (u, v): its right and lower neighbours are read
 // only while they lie inside the source clip, else the edge pixel stands for them. With a
 // KeyDst format (the destination-key cells) the destination is compared with the key
-// first, so that a pixel the key leaves alone costs no source reads.
-template <class Src, class KeyDst = void>
+// first, so that a pixel the key leaves alone costs no source reads. AlphaOnly: only the
+// alpha channel is interpolated, the colour channels are the pixel's own (an index with
+// interpolated alpha).
+template <class Src, class KeyDst = void, bool AlphaOnly = false>
 struct BilinearSample {
   template <class C>
   void Draw(uint8_t* d, const RotateFrame& f, uint32_t u, uint32_t v, int32_t x, int32_t y,
@@ -60,7 +62,9 @@ struct BilinearSample {
     const int32_t fx = static_cast<int32_t>(u >> 8 & 255), fy = static_cast<int32_t>(v >> 8 & 255);
     Channels sample;
     for (int i = 0; i < 4; ++i)
-      sample.c[i] = BilinearChannel(c00.c[i], c10.c[i], c01.c[i], c11.c[i], fx, fy);
+      sample.c[i] = AlphaOnly && i < 3
+                        ? c00.c[i]
+                        : BilinearChannel(c00.c[i], c10.c[i], c01.c[i], c11.c[i], fx, fy);
     C::Apply(d, sample.c, c);
   }
 };
@@ -85,11 +89,15 @@ void SmoothKernel(const RotateFrame& f, const BlendParams* blend, const RgbQuad*
 
 }  // namespace rotate
 
-// How a bilinear cell between two 8-bit planes samples with color_mapping 0 (the index
-// bytes as numbers); with color_mapping set it always interpolates the palette colours.
+// How a bilinear cell into an 8-bit plane that follows color_mapping (an 8-bit or an index
+// + alpha source) samples with color_mapping 0, the index bytes as numbers; with
+// color_mapping set it always interpolates the palette colours. Rows without such a cell
+// name SMOOTH_INDEX_NONE.
 enum SmoothIndexKind : int {
-  SMOOTH_INDEX_NEAREST = 0,  // the nearest index itself, no sample
-  SMOOTH_INDEX_NUMBERS = 1,  // the four index numbers interpolated as numbers
+  SMOOTH_INDEX_NONE = -1,
+  SMOOTH_INDEX_NEAREST = 0,        // the nearest index itself, no sample
+  SMOOTH_INDEX_NUMBERS = 1,        // the four index numbers (and alphas) interpolated
+  SMOOTH_INDEX_NEAREST_ALPHA = 2,  // the nearest index with the four alphas interpolated
 };
 
 // The bilinear kernel of one line of the smooth cell lists.
@@ -104,6 +112,8 @@ struct RotateSmoothKernelOf {
 };
 template <class Rule, uint32_t Flags, int IndexKind>
 struct RotateSmoothKernelOf<Rule, IndexPair, IndexPair, Flags, IndexKind> {
+  static_assert(IndexKind == SMOOTH_INDEX_NEAREST || IndexKind == SMOOTH_INDEX_NUMBERS,
+                "an 8-bit to 8-bit cell takes the nearest index or interpolates numbers");
   static void Run(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
                   const RgbQuad* src_palette) {
     constexpr uint32_t kFlags = rotate::SmoothFlags(Flags, 1);
@@ -118,5 +128,27 @@ struct RotateSmoothKernelOf<Rule, IndexPair, IndexPair, Flags, IndexKind> {
       rotate::SmoothKernel<Cell<Rule, rotate::SampleChannels, IndexNumber8, kFlags>,
                            rotate::BilinearOf<IndexNumber8, IndexNumber8, Flags>>(
           f, blend, dst_palette, src_palette);
+  }
+};
+// An index + alpha source into an 8-bit plane: palette colours and alpha interpolated with
+// color_mapping set; without it the index as a number, interpolated or the nearest one,
+// with the interpolated alpha.
+template <class Rule, uint32_t Flags, int IndexKind>
+struct RotateSmoothKernelOf<Rule, IndexAlphaPair, IndexPair, Flags, IndexKind> {
+  static_assert(IndexKind == SMOOTH_INDEX_NUMBERS || IndexKind == SMOOTH_INDEX_NEAREST_ALPHA,
+                "an index + alpha cell interpolates its alpha");
+  static void Run(const RotateFrame& f, const BlendParams* blend, const RgbQuad* dst_palette,
+                  const RgbQuad* src_palette) {
+    constexpr uint32_t kFlags = rotate::SmoothFlags(Flags, 2);
+    if (g_colorMapping)
+      rotate::SmoothKernel<Cell<Rule, rotate::SampleChannels, IndexColor8, kFlags>,
+                           rotate::BilinearSample<IndexAlpha16>>(f, blend, dst_palette,
+                                                                 src_palette);
+    else
+      rotate::SmoothKernel<
+          Cell<Rule, rotate::SampleChannels, IndexNumber8, kFlags>,
+          rotate::BilinearSample<IndexNumberAlpha16, void,
+                                 IndexKind == SMOOTH_INDEX_NEAREST_ALPHA>>(f, blend, dst_palette,
+                                                                           src_palette);
   }
 };

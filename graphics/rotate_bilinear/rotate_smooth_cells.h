@@ -13,6 +13,22 @@
 // BLEND_ALPHA's 4>4 moves the fourth byte toward the interpolated one (its twin's
 // CELL_ALPHA); BLEND_TINT never writes it.
 //
+// The compositing rows take their twins' cell lists the same way; what the raw copies
+// become and the index kinds:
+//   BLEND_OVER     3>2 at full weight writes the 5:5:5 of the interpolated colour, bit 15
+//                  0, and 4>4 the interpolated B, G, R with alpha 255 (no word copied);
+//   BLEND_BENEATH, BLEND_ATOP  2>3 of beneath and 3>3 of atop write the 5:5:5 of the
+//                  interpolated colour where the twin copies the source word; beneath
+//                  reads no source alpha;
+//   BLEND_OVER_TINT, BLEND_OVER_TABLE  2>1 without colour mapping: the nearest index with
+//                  the interpolated alpha (SMOOTH_INDEX_NEAREST_ALPHA);
+//   BLEND_BAND_MASK, BLEND_SOFT_MASK  the interpolated alpha is the mask value; 3>2 writes
+//                  the packed colour;
+//   BLEND_COVERAGE the coverage bytes interpolated as numbers;
+//   BLEND_MONOTONE colour and alpha interpolated apart; 2>1 without colour mapping: the
+//                  index numbers and the alphas interpolated (SMOOTH_INDEX_NUMBERS).
+// With an attached plane over, over-tint and the masks draw with the nearest masked table.
+//
 // Nearest rows (the nearest family's own kernels, graphics/rotate/rotate_cells.h): the key,
 // alpha-key, key-tint, channel and top-byte modes.
 #pragma once
@@ -28,9 +44,30 @@
   X(BLEND_ALPHA, ConstAlphaRule, STRETCH_ALPHA_CELLS, 0, SMOOTH_INDEX_NEAREST) \
   X(BLEND_TINT, TintRule, STRETCH_TINT_CELLS, 0, SMOOTH_INDEX_NEAREST)
 
+#define ROTATE_SMOOTH_OVER_ROWS(X)                                            \
+  X(BLEND_OVER, OverRule, STRETCH_OVER_CELLS, 0, SMOOTH_INDEX_NONE)           \
+  X(BLEND_BENEATH, BeneathDestRule, STRETCH_BENEATH_CELLS, 0, SMOOTH_INDEX_NONE) \
+  X(BLEND_ATOP, AtopRule, STRETCH_ATOP_CELLS, 0, SMOOTH_INDEX_NONE)
+
+#define ROTATE_SMOOTH_OVER_TINT_ROWS(X)                                                    \
+  X(BLEND_OVER_TINT, OverTintRule, STRETCH_OVER_TINT_CELLS, 0, SMOOTH_INDEX_NEAREST_ALPHA) \
+  X(BLEND_OVER_TABLE, OverTableRule, STRETCH_OVER_TINT_CELLS, 0, SMOOTH_INDEX_NEAREST_ALPHA)
+
+#define ROTATE_SMOOTH_MASK_ROWS(X)                                         \
+  X(BLEND_BAND_MASK, BandMaskRule, STRETCH_MASK_CELLS, 0, SMOOTH_INDEX_NONE) \
+  X(BLEND_SOFT_MASK, SoftMaskRule, STRETCH_MASK_CELLS, 0, SMOOTH_INDEX_NONE)
+
+#define ROTATE_SMOOTH_COVERAGE_ROWS(X)                                           \
+  X(BLEND_COVERAGE, CoverageRule, STRETCH_COVERAGE_CELLS, 0, SMOOTH_INDEX_NONE)   \
+  X(BLEND_MONOTONE, MonotoneRule, STRETCH_MONOTONE_CELLS, 0, SMOOTH_INDEX_NUMBERS)
+
 #define ROTATE_SMOOTH_BILINEAR_ROWS(X) \
   ROTATE_SMOOTH_COPY_ROWS(X)           \
-  ROTATE_SMOOTH_ALPHA_ROWS(X)
+  ROTATE_SMOOTH_ALPHA_ROWS(X)          \
+  ROTATE_SMOOTH_OVER_ROWS(X)           \
+  ROTATE_SMOOTH_OVER_TINT_ROWS(X)      \
+  ROTATE_SMOOTH_MASK_ROWS(X)           \
+  ROTATE_SMOOTH_COVERAGE_ROWS(X)
 
 #define ROTATE_SMOOTH_NEAREST_ROWS(X) \
   ROTATE_KEY_ROW(X)                   \

@@ -36,6 +36,30 @@ static_assert(RowsFull(kKernels, BLEND_COPY, BLEND_KEY_TINT) &&
                   RowsFull(kKernels, BLEND_CHANNEL, BLEND_TOP_BYTE),
               "the copy, key, alpha, tint, channel and top-byte modes draw in every cell");
 
+// The cells of a row that hold a kernel, as a mask of KernelCellIndex bits.
+constexpr uint32_t SmoothRowCells(const PlainTable& table, int row) {
+  uint32_t cells = 0;
+  for (int cell = 0; cell < BLEND_KERNEL_CELLS; ++cell)
+    if (table.cells[row][cell]) cells |= 1u << cell;
+  return cells;
+}
+constexpr uint32_t kFromEightBits = CELL(1, 1) | CELL(1, 2) | CELL(1, 3) | CELL(1, 4);
+constexpr uint32_t kIntoEightBits = CELL(1, 1) | CELL(2, 1) | CELL(3, 1) | CELL(4, 1);
+static_assert(SmoothRowCells(kKernels, BLEND_OVER) == (0xFFFFu & ~kFromEightBits) &&
+                  SmoothRowCells(kKernels, BLEND_OVER_TINT) == (0xFFFFu & ~kFromEightBits) &&
+                  SmoothRowCells(kKernels, BLEND_BAND_MASK) == (0xFFFFu & ~kFromEightBits) &&
+                  SmoothRowCells(kKernels, BLEND_SOFT_MASK) == (0xFFFFu & ~kFromEightBits) &&
+                  SmoothRowCells(kKernels, BLEND_MONOTONE) == (0xFFFFu & ~kFromEightBits) &&
+                  SmoothRowCells(kKernels, BLEND_OVER_TABLE) == (0xFFFFu & ~kFromEightBits),
+              "over, over-tint, the masks, monotone and over-table draw from every source "
+              "but an 8-bit one");
+static_assert(SmoothRowCells(kKernels, BLEND_BENEATH) == (0xFFFFu & ~kIntoEightBits) &&
+                  SmoothRowCells(kKernels, BLEND_ATOP) ==
+                      (0xFFFFu & ~kFromEightBits & ~kIntoEightBits) &&
+                  SmoothRowCells(kKernels, BLEND_COVERAGE) == kFromEightBits,
+              "beneath draws into all but 8 bits, atop between alpha forms, coverage from 8 "
+              "bits");
+
 }  // namespace
 
 const RotateBlitKernel (&g_rotateBlitSmoothKernels)[BLEND_KERNEL_ROWS][BLEND_KERNEL_CELLS] =

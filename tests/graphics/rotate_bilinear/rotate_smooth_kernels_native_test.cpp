@@ -149,9 +149,11 @@ TEST_F(RotateSmooth, EveryModeAndCellMatchesTheReference) {
   if (!std::getenv("BLIT_SEED")) EXPECT_GT(g_casesDrawn, 300) << "too few cases draw anything";
 }
 
-const uint32_t kDrawn[] = {BLEND_COPY,      BLEND_KEY,  BLEND_DEST_KEY, BLEND_ALPHA,
-                           BLEND_ALPHA_KEY, BLEND_TINT, BLEND_KEY_TINT, BLEND_CHANNEL,
-                           BLEND_TOP_BYTE};
+const uint32_t kDrawn[] = {BLEND_COPY,      BLEND_KEY,       BLEND_DEST_KEY,  BLEND_ALPHA,
+                           BLEND_ALPHA_KEY, BLEND_TINT,      BLEND_KEY_TINT,  BLEND_CHANNEL,
+                           BLEND_TOP_BYTE,  BLEND_OVER,      BLEND_BENEATH,   BLEND_ATOP,
+                           BLEND_OVER_TINT, BLEND_BAND_MASK, BLEND_SOFT_MASK, BLEND_COVERAGE,
+                           BLEND_MONOTONE,  BLEND_OVER_TABLE};
 constexpr uint32_t kDrawnCount = sizeof kDrawn / sizeof kDrawn[0];
 
 TEST_F(RotateSmooth, RandomCasesMatchTheReference) {
