@@ -2,6 +2,7 @@
 #include "tests/graphics/rotate/rotate_reference.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "graphics/blend/tables.h"
@@ -111,9 +112,11 @@ int ReferenceRotateBlit(Plane* dst, const Rect* dst_rect, const Plane* src, cons
   if (mx) du_dx = -du_dx, dv_dx = -dv_dx;
   if (my) du_dy = -du_dy, dv_dy = -dv_dy;
 
+  // The colour tables after the planes' headers, also where a 16-bit plane (index + alpha)
+  // carries one.
   uint32_t sp[256] = {}, dp[256] = {};
-  GetPlanePalette(src, 0, 256, sp);
-  GetPlanePalette(dst, 0, 256, dp);
+  std::memcpy(sp, GetPlanePaletteEntries(src), std::min<uint32_t>(CountPlaneColors(src), 256) * 4);
+  std::memcpy(dp, GetPlanePaletteEntries(dst), std::min<uint32_t>(CountPlaneColors(dst), 256) * 4);
   const size_t source_bytes = static_cast<size_t>(src->stride) * GetPlaneHeight(src);
   const std::vector<uint8_t> before(src->bits, src->bits + source_bytes);
   for (int64_t y = ct; y < cb; ++y) {

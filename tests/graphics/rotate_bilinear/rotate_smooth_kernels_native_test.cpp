@@ -58,6 +58,28 @@ void RandomSpan(TestRng& rng, int32_t size, int32_t extent, bool reversed, int32
   *b = reversed ? start : start + extent;
 }
 
+// The plane p with a full palette of random entries from its own generator, whatever its
+// depth: a 16-bit plane in index + alpha form reads its colours there.
+Plane* WithPalette(Plane* p, uint32_t seed) {
+  TestRng rng(seed);
+  const int32_t bits = GetPlaneBitCount(p);
+  BitmapInfoHeader* h = AllocatePlaneHeader(bits, 256);
+  if (!h) return p;
+  std::memcpy(h, p->header, sizeof(BitmapInfoHeader));
+  h->biClrUsed = h->biClrImportant = 256;
+  auto* palette = reinterpret_cast<uint32_t*>(PlanePaletteEntries(h));
+  for (int i = 0; i < 256; ++i)
+    palette[i] = static_cast<uint32_t>(rng.PixelByte()) << 16 | rng.PixelByte() << 8 |
+                 rng.PixelByte();
+  Plane* out = CreatePlaneFromHeader(h);
+  if (!out) return p;
+  for (int32_t y = 0; y < GetPlaneHeight(p); ++y)
+    std::memcpy(GetPlanePixelAddress(out, 0, y), GetPlanePixelAddress(p, 0, y),
+                static_cast<size_t>(GetPlaneWidth(p)) * (bits / 8));
+  DeletePlane(p);
+  return out;
+}
+
 int g_casesDrawn = 0;
 
 void RunCase(const BlitCase& c) {
@@ -76,6 +98,8 @@ void RunCase(const BlitCase& c) {
   Plane* attached =
       rng.OneIn(4) ? MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1) : nullptr;
   ASSERT_TRUE(src && dst);
+  if (c.sb == 2) src = WithPalette(src, c.seed ^ 0x5eed0002u);
+  if (c.db == 2) dst = WithPalette(dst, c.seed ^ 0x5eed0003u);
   if (rng.OneIn(c.size > 13 ? 8 : 3)) {
     const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2),
                        rng.Range(0, dh + 2)};
@@ -198,6 +222,160 @@ TEST(RotateSmoothSample, ChannelsFollowTheBilinearWeights) {
     const int a = rng.Next() & 255, b = rng.Next() & 255, c = rng.Next() & 255,
               d = rng.Next() & 255, fx = rng.Next() & 255, fy = rng.Next() & 255;
     ASSERT_EQ(rotate::BilinearChannel(a, b, c, d, fx, fy), ReferenceBilinear(a, b, c, d, fx, fy));
+  }
+}
+
+// Hand-worked samples of the compositing modes: a 2 x 1 source drawn at twice its width,
+// unturned, puts destination pixel 0 on source pixel 0, pixel 1 half-way to pixel 1 (fx
+// 128), pixel 2 on source pixel 1 and pixel 3 half-way past it, where the right-hand
+// neighbour falls back to pixel 1 itself. Both the blit and the reference must give them.
+TEST_F(RotateSmooth, CompositingModesFollowTheWorkedSamples) {
+  struct Example {
+    const char* what;
+    BlendParams b;
+    int sb, db;
+    bool color_mapping;
+    uint8_t src[8], dst[16], expected[16];
+  } const examples[] = {
+      {"coverage 255 and 0 interpolate to 127, drawn by the partial lerp",
+       {BLEND_COVERAGE, 0, 255, 0, 0, 0xffffff}, 1, 3, true, {255, 0},
+       {0}, {255, 255, 255, 127, 127, 127, 0, 0, 0, 0, 0, 0}},
+      {"monotone 2>1 without colour mapping: indices 10 and 20 interpolate to 15",
+       {BLEND_MONOTONE, 0, 255, 0, 0, COLOR_INDEX_FLAG | 99}, 2, 1, false, {10, 255, 20, 255},
+       {0}, {10, 15, 20, 20}},
+      {"over-tint 2>1 without colour mapping: the nearest index, the interpolated alpha",
+       {BLEND_OVER_TINT, 0, 255, 1, 0, COLOR_INDEX_FLAG | 10}, 2, 1, false, {10, 255, 20, 0},
+       {0}, {10, 5, 0, 0}},
+      {"over-table: alpha 255 beside 0 at fx 128 composites with F = 127",
+       {BLEND_OVER_TABLE, 1, 255, 255, 0, 0xffffff}, 4, 3, true, {0, 0, 0, 255, 0, 0, 0, 0},
+       {200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200, 200},
+       {0, 0, 0, 100, 100, 100, 200, 200, 200, 200, 200, 200}},
+      {"band mask: the interpolated alpha 127 lies outside [200, 255]",
+       {BLEND_BAND_MASK, 0, 200, 55, 0, 0}, 4, 3, true, {50, 60, 70, 255, 90, 100, 110, 0},
+       {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}, {50, 60, 70, 1, 2, 3, 1, 2, 3, 1, 2, 3}},
+      {"soft mask at softness 0 draws where the interpolated alpha is below the position",
+       {BLEND_SOFT_MASK, 0, 128, 0, 0, 0}, 4, 3, true, {50, 60, 70, 255, 90, 100, 110, 0},
+       {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}, {1, 2, 3, 70, 80, 90, 90, 100, 110, 90, 100, 110}},
+      {"over 4>4 at full weight writes the interpolated colour and alpha 255",
+       {BLEND_OVER, 0, 255, 0, 0, 0}, 4, 4, true, {0, 0, 0, 255, 200, 100, 50, 255},
+       {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9},
+       {0, 0, 0, 255, 100, 50, 25, 255, 200, 100, 50, 255, 200, 100, 50, 255}},
+      {"over 3>2 at full weight packs the colour: bit 15 is not copied",
+       {BLEND_OVER, 0, 255, 0, 0, 0}, 3, 2, true, {0x1f, 0x80, 255, 0x1f, 0x80, 255},
+       {0}, {0x1f, 0, 0x1f, 0, 0x1f, 0, 0x1f, 0}},
+      {"band mask 3>2 packs the colour",
+       {BLEND_BAND_MASK, 0, 1, 254, 0, 0}, 3, 2, true, {0x1f, 0x80, 255, 0x1f, 0x80, 255},
+       {0}, {0x1f, 0, 0x1f, 0, 0x1f, 0, 0x1f, 0}},
+      {"beneath 2>3 onto alpha 0 packs the colour into bytes 0-1",
+       {BLEND_BENEATH, 0, 255, 0, 0, 0}, 2, 3, true, {0x1f, 0x80, 0x1f, 0x80},
+       {0}, {0x1f, 0, 0, 0x1f, 0, 0, 0x1f, 0, 0, 0x1f, 0, 0}},
+      {"beneath reads no source alpha",
+       {BLEND_BENEATH, 0, 255, 0, 0, 0}, 4, 4, true, {10, 20, 30, 0, 50, 60, 70, 255},
+       {0}, {10, 20, 30, 0, 30, 40, 50, 0, 50, 60, 70, 0, 50, 60, 70, 0}},
+      {"atop 3>3 over an opaque source packs the colour, the alpha byte kept",
+       {BLEND_ATOP, 0, 255, 0, 0, 0}, 3, 3, true, {0x1f, 0x80, 255, 0x1f, 0x80, 255},
+       {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255},
+       {0x1f, 0, 255, 0x1f, 0, 255, 0x1f, 0, 255, 0x1f, 0, 255}},
+      {"atop: four transparent neighbours leave the destination",
+       {BLEND_ATOP, 0, 255, 0, 0, 0}, 4, 4, true, {10, 20, 30, 0, 40, 50, 60, 0},
+       {1, 2, 3, 200, 1, 2, 3, 200, 1, 2, 3, 200, 1, 2, 3, 200},
+       {1, 2, 3, 200, 1, 2, 3, 200, 1, 2, 3, 200, 1, 2, 3, 200}},
+  };
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.what);
+    g_colorMapping = e.color_mapping;
+    TestRng rng(7);
+    Plane* src = MakeTestPlane(rng, 2, 1, e.sb);
+    Plane* dst = MakeTestPlane(rng, 4, 1, e.db);
+    std::memcpy(GetPlanePixelAddress(src, 0, 0), e.src, 2 * e.sb);
+    std::memcpy(GetPlanePixelAddress(dst, 0, 0), e.dst, 4 * e.db);
+    Plane* reference = ClonePlane(dst);
+    const Rect sr = {0, 0, 2, 1}, dr = {0, 0, 4, 1};
+    const uint8_t* table = nullptr;
+    ASSERT_EQ(RotateBlitPlaneSmooth(dst, &dr, src, &sr, nullptr, &e.b, 0), 1);
+    ASSERT_EQ(ReferenceRotateBlitSmooth(reference, &dr, src, &sr, nullptr, &e.b, 0, &table), 1);
+    const std::string expected(e.expected, e.expected + 4 * e.db);
+    const uint8_t* got = GetPlanePixelAddress(dst, 0, 0);
+    const uint8_t* ref = GetPlanePixelAddress(reference, 0, 0);
+    EXPECT_EQ(std::string(got, got + 4 * e.db), expected) << "the blit";
+    EXPECT_EQ(std::string(ref, ref + 4 * e.db), expected) << "the reference";
+    for (Plane* p : {src, dst, reference}) DeletePlane(p);
+  }
+}
+
+// With an attached plane over, over-tint and the masks sample the nearest pixel: gblita
+// draws exactly what gblit draws, any geometry, record and cell (over-tint at level 0 too).
+TEST_F(RotateSmooth, MaskedModesDrawWhatTheNearestBlitDraws) {
+  const uint32_t modes[] = {BLEND_OVER, BLEND_OVER_TINT, BLEND_BAND_MASK, BLEND_SOFT_MASK};
+  int drawn = 0;
+  for (uint32_t seed = 1; seed <= 600; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TestRng rng(seed);
+    g_colorMapping = rng.OneIn(2);
+    g_multiThreading = rng.OneIn(2);
+    const int sb = rng.Range(1, 4);
+    Plane* src = MakeTestPlane(rng, rng.Range(1, 12), rng.Range(1, 12), sb,
+                               rng.OneIn(3) ? rng.Range(1, 255) : 256);
+    if (sb == 2) src = WithPalette(src, seed);
+    Plane* attached = MakeTestPlane(rng, rng.Range(1, 12), rng.Range(1, 12), rng.Range(1, 4));
+    Plane* dst = MakeTestPlane(rng, rng.Range(1, 12), rng.Range(1, 12), rng.Range(1, 4));
+    Plane* nearest = ClonePlane(dst);
+    Plane* before = ClonePlane(dst);
+    const BlendParams b = {static_cast<uint8_t>(modes[seed % 4]), 0, rng.BiasedByte(),
+                           rng.BiasedByte(), 0, rng.Next() & 0xffffff};
+    const Rect sr = {rng.Range(-2, 6), rng.Range(-2, 6), rng.Range(-2, 14), rng.Range(-2, 14)};
+    const Rect dr = {rng.Range(-2, 6), rng.Range(-2, 6), rng.Range(-2, 14), rng.Range(-2, 14)};
+    const int32_t angle = rng.Range(-3000, 3000);
+    EXPECT_EQ(RotateBlitPlaneSmooth(dst, &dr, src, &sr, attached, &b, angle),
+              RotateBlitPlane(nearest, &dr, src, &sr, attached, &b, angle));
+    EXPECT_EQ(DiffPlanes(dst, nearest), "");
+    drawn += DiffPlanes(dst, before) != "";
+    for (Plane* p : {src, attached, dst, nearest, before}) DeletePlane(p);
+  }
+  EXPECT_GT(drawn, 50) << "too few cases draw anything";
+}
+
+// At angle 0 between equal even sizes every sample lies on a pixel: the compositing modes
+// draw what their nearest kernels draw, but where those copy a 5:5:5 source word (over and
+// the masks at 3>2, beneath at 2>3, atop at 3>3) bit 15 is written 0.
+TEST_F(RotateSmooth, CompositingSamplesOnPixelsDrawTheNearestPixel) {
+  const uint32_t modes[] = {BLEND_OVER,      BLEND_BENEATH,   BLEND_ATOP,
+                            BLEND_OVER_TINT, BLEND_BAND_MASK, BLEND_SOFT_MASK,
+                            BLEND_COVERAGE,  BLEND_MONOTONE,  BLEND_OVER_TABLE};
+  for (uint32_t seed = 1; seed <= 900; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TestRng rng(seed);
+    g_colorMapping = rng.OneIn(2);
+    const uint32_t mode = modes[seed % 9];
+    const int sb = mode == BLEND_COVERAGE ? 1 : rng.Range(2, 4), db = rng.Range(1, 4);
+    const int32_t w = 2 * rng.Range(1, 6), h = 2 * rng.Range(1, 6);
+    Plane* src = MakeTestPlane(rng, w + 3, h + 3, sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+    if (sb == 2) src = WithPalette(src, seed);
+    Plane* dst = MakeTestPlane(rng, w + 3, h + 3, db);
+    if (db == 2) dst = WithPalette(dst, seed + 1);
+    Plane* nearest = ClonePlane(dst);
+    const BlendParams b = {static_cast<uint8_t>(mode), static_cast<uint8_t>(rng.Range(0, 7)),
+                           rng.BiasedByte(), rng.BiasedByte(), 0, rng.Next() & 0xffffff};
+    const int32_t sx = rng.Range(0, 3), sy = rng.Range(0, 3);
+    const int32_t dx = rng.Range(0, 3), dy = rng.Range(0, 3);
+    const Rect sr = {sx, sy, sx + w, sy + h}, dr = {dx, dy, dx + w, dy + h};
+    const int result = RotateBlitPlaneSmooth(dst, &dr, src, &sr, nullptr, &b, 2048 * rng.Range(-1, 1));
+    ASSERT_EQ(result, RotateBlitPlane(nearest, &dr, src, &sr, nullptr, &b, 0));
+    const bool word_cell = ((mode == BLEND_OVER || mode == BLEND_BAND_MASK ||
+                             mode == BLEND_SOFT_MASK || (mode == BLEND_OVER_TINT && b.level == 0) ||
+                             (mode == BLEND_OVER_TABLE &&
+                              (b.sub < 1 || b.sub > 6 || b.level == 0))) &&
+                            sb == 3 && db == 2) ||
+                           (mode == BLEND_BENEATH && sb == 2 && db == 3) ||
+                           (mode == BLEND_ATOP && sb == 3 && db == 3);
+    if (word_cell)
+      for (int32_t y = dy; y < dy + h; ++y)
+        for (int32_t x = dx; x < dx + w; ++x) {
+          uint8_t* p = GetPlanePixelAddress(nearest, x, y);
+          if (std::memcmp(p, GetPlanePixelAddress(dst, x, y), db) != 0) p[1] &= 0x7f;
+        }
+    EXPECT_EQ(DiffPlanes(dst, nearest), "");
+    for (Plane* p : {src, dst, nearest}) DeletePlane(p);
   }
 }
 
