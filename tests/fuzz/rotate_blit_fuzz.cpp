@@ -44,7 +44,8 @@ struct Input : FuzzInput {
 };
 
 Plane* MakePlane(Input& in, int32_t w, int32_t h, int32_t bits) {
-  const uint32_t entries = bits <= 8 ? 1u + in.Byte() % (1u << bits) : 0u;
+  // A 16-bit plane carries a palette too: in index + alpha form its colours come from it.
+  const uint32_t entries = bits <= 8 ? 1u + in.Byte() % (1u << bits) : bits == 16 ? 256u : 0u;
   return MakeFuzzPlane(in, w, h, bits, entries);
 }
 

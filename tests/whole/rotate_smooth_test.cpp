@@ -1,7 +1,9 @@
-// game.exe turning planes with gblita: a script fills two source planes and three
+// game.exe turning planes with gblita: a script fills three source planes and three
 // destinations through ginfo, draws them rotated, scaled and mirrored with the bilinear copy
-// and destination key and with a nearest mode (the key), and the dumped destinations must
-// equal the smooth reference blit of the same planes, with MultiThreading off and on.
+// and destination key, with a nearest mode (the key) and with each compositing mode (over,
+// beneath, atop, over-tint, over-table, the masks, coverage, monotone), and the dumped
+// destinations must equal the smooth reference blit of the same planes, with MultiThreading
+// off and on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +40,14 @@ int fill(int plane, int a, int b, int c)
 	}
 	return 0;
 }
+int setblend(char *b, int mode, int sub, int alpha, int level, int color)
+{
+	int i;
+	for (i = 0; i < 12; i++) b[i] = 0;
+	b[0] = mode; b[1] = sub; b[2] = alpha; b[3] = level;
+	b[8] = color & 255; b[9] = (color >> 8) & 255; b[10] = (color >> 16) & 255;
+	return 0;
+}
 int main()
 {
 	int r[4];
@@ -69,6 +79,36 @@ int main()
 	blend[0] = 1; blend[4] = 0; blend[5] = 91; blend[6] = 182;
 	r[0] = 30; r[1] = 25; r[2] = 8; r[3] = 3;
 	report("key", gblita(4, r, 2, 0, blend, 1500));
+
+	galloc(6, 15, 11, 8);
+	fill(6, 41, 23, 0);
+	setblend(blend, 7, 0, 200, 0, 0);
+	r[0] = 2; r[1] = 3; r[2] = 37; r[3] = 25;
+	report("over", gblita(5, r, 1, 0, blend, 400));
+	setblend(blend, 8, 0, 180, 0, 0);
+	r[0] = 36; r[1] = 1; r[2] = 9; r[3] = 29;
+	report("beneath", gblita(5, r, 1, 0, blend, -250));
+	setblend(blend, 9, 0, 255, 0, 0);
+	r[0] = 0; r[1] = 0; r[2] = 31; r[3] = 22;
+	report("atop", gblita(5, r, 1, 0, blend, 1800));
+	setblend(blend, 10, 0, 255, 100, 3368601);
+	r[0] = 3; r[1] = 2; r[2] = 38; r[3] = 28;
+	report("overtint", gblita(3, r, 1, 0, blend, 650));
+	setblend(blend, 26, 2, 255, 200, 1056816);
+	r[0] = 1; r[1] = 29; r[2] = 39; r[3] = 1;
+	report("overtable", gblita(5, r, 1, 0, blend, 100));
+	setblend(blend, 11, 0, 40, 120, 0);
+	r[0] = 6; r[1] = 5; r[2] = 34; r[3] = 24;
+	report("band", gblita(4, r, 1, 0, blend, 1200));
+	setblend(blend, 12, 0, 90, 60, 0);
+	r[0] = 33; r[1] = 27; r[2] = 2; r[3] = 4;
+	report("soft", gblita(4, r, 1, 0, blend, 2000));
+	setblend(blend, 24, 0, 220, 0, 16744448);
+	r[0] = 8; r[1] = 6; r[2] = 35; r[3] = 26;
+	report("coverage", gblita(4, r, 6, 0, blend, 300));
+	setblend(blend, 25, 0, 230, 80, 1056816);
+	r[0] = 0; r[1] = 0; r[2] = 40; r[3] = 30;
+	report("monotone", gblita(3, r, 1, 0, blend, -900));
 	exit();
 }
 )";
@@ -123,6 +163,29 @@ TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
   ASSERT_EQ(ReferenceRotateBlitSmooth(dst4, &r3, src24, &s3, nullptr, nullptr, 1024, &table), 1);
   ASSERT_EQ(ReferenceRotateBlitSmooth(dst3, &r4, src24, nullptr, nullptr, &dest_key, 900, &table), 1);
   ASSERT_EQ(ReferenceRotateBlitSmooth(dst4, &r5, src24, nullptr, nullptr, &key, 1500, &table), 1);
+  // The compositing modes from the 32-bit source (its fourth byte as the alpha) and an
+  // 8-bit coverage plane.
+  Plane* src8 = FilledPlane(15, 11, 8, 41, 23, 0);
+  struct Call {
+    Plane* dst;
+    Rect r;
+    Plane* src;
+    BlendParams b;
+    int32_t angle;
+  } const calls[] = {
+      {dst5, {2, 3, 37, 25}, src32, {BLEND_OVER, 0, 200, 0, 0, 0}, 400},
+      {dst5, {36, 1, 9, 29}, src32, {BLEND_BENEATH, 0, 180, 0, 0, 0}, -250},
+      {dst5, {0, 0, 31, 22}, src32, {BLEND_ATOP, 0, 255, 0, 0, 0}, 1800},
+      {dst3, {3, 2, 38, 28}, src32, {BLEND_OVER_TINT, 0, 255, 100, 0, 0x336699}, 650},
+      {dst5, {1, 29, 39, 1}, src32, {BLEND_OVER_TABLE, 2, 255, 200, 0, 0x102030}, 100},
+      {dst4, {6, 5, 34, 24}, src32, {BLEND_BAND_MASK, 0, 40, 120, 0, 0}, 1200},
+      {dst4, {33, 27, 2, 4}, src32, {BLEND_SOFT_MASK, 0, 90, 60, 0, 0}, 2000},
+      {dst4, {8, 6, 35, 26}, src8, {BLEND_COVERAGE, 0, 220, 0, 0, 0xff8000}, 300},
+      {dst3, {0, 0, 40, 30}, src32, {BLEND_MONOTONE, 0, 230, 80, 0, 0x102030}, -900},
+  };
+  for (const Call& c : calls)
+    ASSERT_EQ(ReferenceRotateBlitSmooth(c.dst, &c.r, c.src, nullptr, nullptr, &c.b, c.angle, &table),
+              1);
 
   for (int threads = 0; threads <= 1; ++threads) {
     SCOPED_TRACE("MultiThreading " + std::to_string(threads));
@@ -139,13 +202,15 @@ TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
     SetEnvironmentVariableA("GAME_PLANE_DUMP", nullptr);
     ASSERT_TRUE(started);
     ASSERT_EQ(game.WaitForExit(), 0);
-    for (const char* key : {"copy32", "copy24to32", "copy24", "destkey", "key"})
+    for (const char* key : {"copy32", "copy24to32", "copy24", "destkey", "key", "over", "beneath",
+                            "atop", "overtint", "overtable", "band", "soft", "coverage",
+                            "monotone"})
       EXPECT_EQ(Result(folder, key), 1) << key;
     ExpectDump(folder, 3, dst3);
     ExpectDump(folder, 4, dst4);
     ExpectDump(folder, 5, dst5);
   }
-  for (Plane* p : {src32, src24, dst3, dst4, dst5}) DeletePlane(p);
+  for (Plane* p : {src32, src24, src8, dst3, dst4, dst5}) DeletePlane(p);
 }
 
 }  // namespace
