@@ -190,6 +190,44 @@ TEST_F(RotateSmooth, RandomCasesMatchTheReference) {
   }
 }
 
+// A source of 255 columns drawn unturned onto 256 steps u by 255/256 of a pixel, so the
+// horizontal fraction takes every value from 0 to 255 along the row, and the last samples
+// fall on the last column, whose right-hand neighbour is the column itself; one source row
+// (fraction 128, the lower neighbour falling back) or two onto two (fraction 0). Every mode
+// and cell, both mirrorings along the row.
+TEST_F(RotateSmooth, EveryFractionMatchesTheReference) {
+  for (uint32_t mode : kDrawn)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db)
+        for (int variant = 0; variant < 4; ++variant) {
+          const uint32_t seed = 500000 + mode * 64 + (sb - 1) * 16 + (db - 1) * 4 + variant;
+          SCOPED_TRACE("seed " + std::to_string(seed) + ", " + BlendModeName(mode) + ", cell " +
+                       std::to_string(sb) + ">" + std::to_string(db) + ", variant " +
+                       std::to_string(variant));
+          TestRng rng(seed);
+          g_colorMapping = variant & 1;
+          const int32_t rows = 1 + (variant >> 1);
+          Plane* src = MakeTestPlane(rng, 255, rows, sb);
+          if (sb == 2) src = WithPalette(src, seed);
+          Plane* dst = MakeTestPlane(rng, 256, 2, db);
+          if (db == 2) dst = WithPalette(dst, seed + 1);
+          Plane* expected = ClonePlane(dst);
+          const BlendParams b = {static_cast<uint8_t>(mode), static_cast<uint8_t>(rng.Range(0, 7)),
+                                 static_cast<uint8_t>(rng.Range(1, 255)), rng.BiasedByte(),
+                                 KeyFrom(rng, mode == BLEND_DEST_KEY ? dst : src),
+                                 rng.Next() & 0xffffff};
+          const Rect sr = {0, 0, 255, rows};
+          const Rect dr = rng.OneIn(2) ? Rect{0, 0, 256, 2} : Rect{256, 0, 0, 2};
+          const uint8_t* table = nullptr;
+          g_multiThreading = rng.OneIn(2);
+          EXPECT_EQ(RotateBlitPlaneSmooth(dst, &dr, src, &sr, nullptr, &b, 0),
+                    ReferenceRotateBlitSmooth(expected, &dr, src, &sr, nullptr, &b, 0, &table));
+          EXPECT_EQ(DiffPlanes(dst, expected), "");
+          for (Plane* p : {src, dst, expected}) DeletePlane(p);
+          if (HasFailure()) return;
+        }
+}
+
 // Boxes large enough for the team to fork with MultiThreading on.
 TEST_F(RotateSmooth, LargeBoxesMatchTheReference) {
   for (uint32_t seed = 400000; seed < 400030; ++seed) {
