@@ -44,21 +44,21 @@
   X(BLEND_ALPHA, ConstAlphaRule, STRETCH_ALPHA_CELLS, 0, SMOOTH_INDEX_NEAREST) \
   X(BLEND_TINT, TintRule, STRETCH_TINT_CELLS, 0, SMOOTH_INDEX_NEAREST)
 
-#define ROTATE_SMOOTH_OVER_ROWS(X)                                            \
-  X(BLEND_OVER, OverRule, STRETCH_OVER_CELLS, 0, SMOOTH_INDEX_NONE)           \
+#define ROTATE_SMOOTH_OVER_ROWS(X)                                               \
+  X(BLEND_OVER, OverRule, STRETCH_OVER_CELLS, 0, SMOOTH_INDEX_NONE)              \
   X(BLEND_BENEATH, BeneathDestRule, STRETCH_BENEATH_CELLS, 0, SMOOTH_INDEX_NONE) \
   X(BLEND_ATOP, AtopRule, STRETCH_ATOP_CELLS, 0, SMOOTH_INDEX_NONE)
 
-#define ROTATE_SMOOTH_OVER_TINT_ROWS(X)                                                    \
-  X(BLEND_OVER_TINT, OverTintRule, STRETCH_OVER_TINT_CELLS, 0, SMOOTH_INDEX_NEAREST_ALPHA) \
+#define ROTATE_SMOOTH_OVER_TINT_ROWS(X)                                                      \
+  X(BLEND_OVER_TINT, OverTintRule, STRETCH_OVER_TINT_CELLS, 0, SMOOTH_INDEX_NEAREST_ALPHA)   \
   X(BLEND_OVER_TABLE, OverTableRule, STRETCH_OVER_TINT_CELLS, 0, SMOOTH_INDEX_NEAREST_ALPHA)
 
-#define ROTATE_SMOOTH_MASK_ROWS(X)                                         \
+#define ROTATE_SMOOTH_MASK_ROWS(X)                                           \
   X(BLEND_BAND_MASK, BandMaskRule, STRETCH_MASK_CELLS, 0, SMOOTH_INDEX_NONE) \
   X(BLEND_SOFT_MASK, SoftMaskRule, STRETCH_MASK_CELLS, 0, SMOOTH_INDEX_NONE)
 
-#define ROTATE_SMOOTH_COVERAGE_ROWS(X)                                           \
-  X(BLEND_COVERAGE, CoverageRule, STRETCH_COVERAGE_CELLS, 0, SMOOTH_INDEX_NONE)   \
+#define ROTATE_SMOOTH_COVERAGE_ROWS(X)                                             \
+  X(BLEND_COVERAGE, CoverageRule, STRETCH_COVERAGE_CELLS, 0, SMOOTH_INDEX_NONE)    \
   X(BLEND_MONOTONE, MonotoneRule, STRETCH_MONOTONE_CELLS, 0, SMOOTH_INDEX_NUMBERS)
 
 #define ROTATE_SMOOTH_BILINEAR_ROWS(X) \

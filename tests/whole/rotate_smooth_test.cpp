@@ -184,8 +184,8 @@ TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
       {dst3, {0, 0, 40, 30}, src32, {BLEND_MONOTONE, 0, 230, 80, 0, 0x102030}, -900},
   };
   for (const Call& c : calls)
-    ASSERT_EQ(ReferenceRotateBlitSmooth(c.dst, &c.r, c.src, nullptr, nullptr, &c.b, c.angle, &table),
-              1);
+    ASSERT_EQ(
+        ReferenceRotateBlitSmooth(c.dst, &c.r, c.src, nullptr, nullptr, &c.b, c.angle, &table), 1);
 
   for (int threads = 0; threads <= 1; ++threads) {
     SCOPED_TRACE("MultiThreading " + std::to_string(threads));

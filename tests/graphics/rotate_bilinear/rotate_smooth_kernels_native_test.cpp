@@ -397,7 +397,8 @@ TEST_F(RotateSmooth, CompositingSamplesOnPixelsDrawTheNearestPixel) {
     const int32_t sx = rng.Range(0, 3), sy = rng.Range(0, 3);
     const int32_t dx = rng.Range(0, 3), dy = rng.Range(0, 3);
     const Rect sr = {sx, sy, sx + w, sy + h}, dr = {dx, dy, dx + w, dy + h};
-    const int result = RotateBlitPlaneSmooth(dst, &dr, src, &sr, nullptr, &b, 2048 * rng.Range(-1, 1));
+    const int32_t angle = 2048 * rng.Range(-1, 1);
+    const int result = RotateBlitPlaneSmooth(dst, &dr, src, &sr, nullptr, &b, angle);
     ASSERT_EQ(result, RotateBlitPlane(nearest, &dr, src, &sr, nullptr, &b, 0));
     const bool word_cell = ((mode == BLEND_OVER || mode == BLEND_BAND_MASK ||
                              mode == BLEND_SOFT_MASK || (mode == BLEND_OVER_TINT && b.level == 0) ||

@@ -51,7 +51,8 @@ Bgra Sample(const ReferenceSample& s, int sb, const uint32_t* sp, bool numbers,
   const int64_t x1 = s.x + 1 < s.right ? s.x + 1 : s.x;
   const int64_t y1 = s.y + 1 < s.bottom ? s.y + 1 : s.y;
   auto read = [&](int64_t x, int64_t y) {
-    return alpha_form ? ReadAlphaPixel(s, sb, x, y, sp, numbers) : ReadPixel(s, sb, x, y, sp, numbers);
+    return alpha_form ? ReadAlphaPixel(s, sb, x, y, sp, numbers)
+                      : ReadPixel(s, sb, x, y, sp, numbers);
   };
   const Bgra a = read(s.x, s.y), b = read(x1, s.y), c = read(s.x, y1), d = read(x1, y1);
   const int fx = static_cast<int>(static_cast<uint32_t>(s.u) >> 8 & 255);
@@ -197,14 +198,16 @@ void SmoothComposite(int mode, const BlendParams& b, int sb, int db, const Refer
   if (mode == BLEND_COVERAGE) t = k;
   if (mode == BLEND_OVER_TINT) t = Lerp3(sample, k, wl);
   if (mode == BLEND_OVER_TABLE)
-    for (int i = 0; i < 3; ++i) t.c[i] = Lerp(sample.c[i], OverTable(b)[sample.c[i] * 256 + k.c[i]], wl);
+    for (int i = 0; i < 3; ++i)
+      t.c[i] = Lerp(sample.c[i], OverTable(b)[sample.c[i] * 256 + k.c[i]], wl);
   if (mode == BLEND_MONOTONE) {
     const int lum = (19595 * sample.c[2] + 38470 * sample.c[1] + 7471 * sample.c[0]) >> 16;
     t = Lerp3({{lum, lum, lum, 0}}, k, wl);
   }
   const bool over = mode == BLEND_OVER || mode == BLEND_OVER_TINT || mode == BLEND_OVER_TABLE;
   const bool straight = over && sb == 4 && db == 4;
-  const bool toward_opaque = db == 4 && ((mode == BLEND_MONOTONE && sb == 4) || mode == BLEND_COVERAGE);
+  const bool toward_opaque =
+      db == 4 && ((mode == BLEND_MONOTONE && sb == 4) || mode == BLEND_COVERAGE);
   if (a == 255) {
     Write(d, db, t, false);
     if (straight || toward_opaque) d[3] = 255;
