@@ -29,7 +29,7 @@ const uint8_t g_copyFastPathCells[COPY_CLASS_COUNT][BLEND_KERNEL_CELLS] = {
 };
 
 const bool g_copyClassBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  true,  true,  true,
-                                                 false, true,  false, false, true};
+                                                 true,  true,  false, true,  true};
 
 namespace {
 
@@ -108,8 +108,14 @@ int32_t CopyPlaneByMode(uint32_t dstPlane, int32_t x, int32_t y, uint32_t srcPla
     case BLEND_XOR:
       return CopyPlaneArith(dst, x, y, src, left, top, w, h, b.mode - BLEND_ADD, b.alpha);
     case BLEND_BAND_MASK:
-      if (copy_class != 10) return 0;
+      if (copy_class != 10) return CopyPlaneBandMask(dst, x, y, src, left, top, w, h, b.alpha, b.level);
       return CopyPlaneBandMaskMasked(dst, x, y, src, left, top, w, h, attached, b.alpha, b.level);
+    case BLEND_SOFT_MASK:
+      if (copy_class != 9) return CopyPlaneSoftMask(dst, x, y, src, left, top, w, h, b.alpha, b.level);
+      return CopyPlaneSoftMaskMasked(dst, x, y, src, left, top, w, h, attached, b.alpha, b.level);
+    case BLEND_OVER:
+      if (copy_class != 9) return 0;
+      return CopyPlaneOverMasked(dst, x, y, src, left, top, w, h, attached, b.alpha);
     default: return 0;
   }
 }

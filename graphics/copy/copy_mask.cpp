@@ -1,14 +1,194 @@
-// The band copy through an attached mask plane.
+// The copies weighted or chosen by a per-pixel value: one row template over a value
+// source (the mask byte or the source's alpha) and a table of weights per call.
 #include "graphics/copy/copy_mask.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/blend/blend_mode.h"
+#include "graphics/blend/blend_rules.h"
+#include "graphics/blend/pixel_formats.h"
 #include "graphics/copy/copy_geometry.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/copy/copy_rows.h"
+#include "graphics/copy/dx_blt.h"
+#include "host/settings.h"
 
 namespace {
+
+// The weight of each value 0..255 for one call: `u` 0..256, or kKeep where the pixel is
+// left as it is; `lerp` the same with kKeep as 0, which leaves an 8-bit channel alike.
+constexpr uint16_t kKeep = 0xFFFF;
+struct ValueWeights {
+  uint16_t u[256];
+  uint16_t lerp[256];
+  void Finish() {
+    for (int v = 0; v < 256; ++v) lerp[v] = u[v] == kKeep ? 0 : u[v];
+  }
+};
+
+// Over through a mask plane: m = 0 keeps; else ((m + 1) (alpha + 1)) >> 8.
+void OverMaskedWeights(uint32_t alpha, ValueWeights* t) {
+  t->u[0] = kKeep;
+  for (uint32_t m = 1; m < 256; ++m) t->u[m] = static_cast<uint16_t>(((m + 1) * (alpha + 1)) >> 8);
+  t->Finish();
+}
+// The soft ramp r: 0 keeps, 255 writes the source, else r + 1.
+void SoftWeights(uint32_t alpha, uint32_t level, ValueWeights* t) {
+  uint8_t ramp[256];
+  BuildSoftMaskRamp(alpha, level, ramp);
+  for (int v = 0; v < 256; ++v)
+    t->u[v] = ramp[v] == 0 ? kKeep : ramp[v] == 255 ? 256 : static_cast<uint16_t>(ramp[v] + 1);
+  t->Finish();
+}
+// The band: v - alpha, unsigned, at most level writes the source; the rest keeps.
+void BandWeights(uint32_t alpha, uint32_t level, ValueWeights* t) {
+  for (uint32_t v = 0; v < 256; ++v) t->u[v] = v - alpha <= level ? 256 : kKeep;
+  t->Finish();
+}
+
+// Where a pixel's value comes from: the mask plane's byte, or the source's top byte (the
+// alpha of B, G, R, A and of a 5:5:5 word with an alpha byte).
+struct MaskByte {
+  template <int SB>
+  static uint32_t Get(const uint8_t*, const uint8_t* m, int32_t i) { return m[i]; }
+};
+struct SourceAlpha {
+  template <int SB>
+  static uint32_t Get(const uint8_t* s, const uint8_t*, int32_t i) { return s[i * SB + SB - 1]; }
+};
+
+// One pixel drawn with weight u (not kKeep): onto a 5:5:5 word from the source's 5:5:5
+// word (bytes 0-1), or onto B, G, R from the source's B, G, R.
+template <int DB>
+inline void DrawPixel(uint8_t* d, const uint8_t* s, uint32_t u) {
+  if constexpr (DB == 2) {
+    if (u == 256) {
+      std::memcpy(d, s, 2);
+      return;
+    }
+    const uint32_t dv = pixel::Load16(d), sv = pixel::Load16(s);
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 10; shift += 5)
+      out |= static_cast<uint32_t>(LerpChannel(dv >> shift & 31, sv >> shift & 31, u)) << shift;
+    pixel::Store16(d, out);
+  } else {
+    for (int i = 0; i < 3; ++i) d[i] = LerpChannel(d[i], s[i], u);
+  }
+}
+
+template <class Value, int SB, int DB>
+void ValueRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const ValueWeights& t) {
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t u = t.u[Value::template Get<SB>(s, m, i)];
+    if (u != kKeep) DrawPixel<DB>(d + i * DB, s + i * SB, u);
+  }
+}
+
+// 3 -> 3 eight pixels a step: 24 bytes of each row widened to 16 bits, each byte's weight
+// u of its pixel (0 for a kept pixel, which leaves the byte) spread over its three lanes,
+// and (d (256 - u) + s u) >> 8 = LerpChannel(d, s, u) formed in 16 bits (at most 65280).
+template <class Value>
+void ValueRow33(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const ValueWeights& t) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint8_t* dp = d + 3 * i;
+    const uint8_t* sp = s + 3 * i;
+    const auto u = [&](int k) { return static_cast<int16_t>(t.lerp[Value::template Get<3>(s, m, i + k)]); };
+    const __m128i w = _mm_setr_epi16(u(0), u(1), u(2), u(3), u(4), u(5), u(6), u(7));
+    const __m128i lo = _mm_unpacklo_epi64(w, w), hi = _mm_unpackhi_epi64(w, w);
+    const __m128i w0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, _MM_SHUFFLE(1, 0, 0, 0)), _MM_SHUFFLE(2, 2, 1, 1));
+    const __m128i w1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, _MM_SHUFFLE(3, 3, 3, 2)), _MM_SHUFFLE(1, 0, 0, 0));
+    const __m128i w2 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, _MM_SHUFFLE(2, 2, 1, 1)), _MM_SHUFFLE(3, 3, 3, 2));
+    const __m128i d01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+    const __m128i d2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp + 16));
+    const __m128i s01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
+    const __m128i s2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sp + 16));
+    const auto mix = [&](__m128i dv, __m128i sv, __m128i wv) {
+      const __m128i a = _mm_mullo_epi16(dv, _mm_sub_epi16(full, wv));
+      return _mm_srli_epi16(_mm_add_epi16(a, _mm_mullo_epi16(sv, wv)), 8);
+    };
+    const __m128i r0 = mix(_mm_unpacklo_epi8(d01, zero), _mm_unpacklo_epi8(s01, zero), w0);
+    const __m128i r1 = mix(_mm_unpackhi_epi8(d01, zero), _mm_unpackhi_epi8(s01, zero), w1);
+    const __m128i r2 = mix(_mm_unpacklo_epi8(d2, zero), _mm_unpacklo_epi8(s2, zero), w2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), _mm_packus_epi16(r0, r1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dp + 16), _mm_packus_epi16(r2, zero));
+  }
+  for (; i < n; ++i) {
+    const uint32_t u = t.u[Value::template Get<3>(s, m, i)];
+    if (u != kKeep) DrawPixel<3>(d + 3 * i, s + 3 * i, u);
+  }
+}
+
+using ValueRowFn = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int32_t, const ValueWeights&);
+
+// The pairs of each value source: X(source bytes, destination bytes).
+#define MASK_BYTE_PAIRS(X) X(2, 2) X(3, 3) X(4, 3)
+#define SOURCE_ALPHA_PAIRS(X) X(3, 2) X(4, 3) X(4, 4)
+template <class Value, int SB, int DB>
+constexpr ValueRowFn RowOf() {
+  if constexpr (SB == 3 && DB == 3) return &ValueRow33<Value>;
+  return &ValueRow<Value, SB, DB>;
+}
+struct ValueRowTable {
+  ValueRowFn rows[16];
+};
+constexpr ValueRowTable kMaskByteRows = [] {
+  ValueRowTable table{};
+#define ENTRY(sb, db) table.rows[KernelCellIndex(sb, db)] = RowOf<MaskByte, sb, db>();
+  MASK_BYTE_PAIRS(ENTRY)
+#undef ENTRY
+  return table;
+}();
+constexpr ValueRowTable kSourceAlphaRows = [] {
+  ValueRowTable table{};
+#define ENTRY(sb, db) table.rows[KernelCellIndex(sb, db)] = RowOf<SourceAlpha, sb, db>();
+  SOURCE_ALPHA_PAIRS(ENTRY)
+#undef ENTRY
+  return table;
+}();
+
+int Bytes(const Plane* p) { return GetPlaneBitCount(p) / 8; }
+
+// The row of the pair in the table, or null for another pair.
+ValueRowFn PairRow(const ValueRowTable& table, const Plane* dst, const Plane* src) {
+  const int sb = Bytes(src), db = Bytes(dst);
+  if (GetPlaneBitCount(src) % 8 || GetPlaneBitCount(dst) % 8 || sb < 1 || sb > 4 || db < 1 || db > 4)
+    return nullptr;
+  return table.rows[KernelCellIndex(sb, db)];
+}
+
+// Clips (to the mask plane's part too, where there is one), then the kernel route where
+// `kernel` takes it, else the rows on the team.
+template <class Kernel>
+int32_t RunValueCopy(const ValueRowTable& table, Plane* dst, int32_t x, int32_t y,
+                     const Plane* src, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                     const Plane* mask, const ValueWeights& weights, const Kernel& kernel) {
+  if (!dst || !src) return 0;
+  const ValueRowFn row = PairRow(table, dst, src);
+  if (!row) return 0;
+  CopyArea area;
+  const int32_t bound_w = mask ? std::min(GetPlaneWidth(src), GetPlaneWidth(mask)) : GetPlaneWidth(src);
+  const int32_t bound_h = mask ? std::min(GetPlaneHeight(src), GetPlaneHeight(mask)) : GetPlaneHeight(src);
+  if (!ClipCopyArea(dst, x, y, src, sx, sy, w, h, bound_w, bound_h, &area)) return 0;
+  const int sb = Bytes(src), db = Bytes(dst);
+  if (!ReadSourceBeforeWrites(&area, sb, db)) return 0;
+  const uint8_t* mask_first = mask ? UncheckedPixelAddress(mask, area.sx, area.sy) : nullptr;
+  const ptrdiff_t mask_step = mask ? -static_cast<ptrdiff_t>(mask->stride) : 0;
+  if (kernel(area, sb, mask_first, static_cast<int32_t>(mask_step))) return 1;
+  RunCopyRows(area.rows, area.columns, [&](int32_t j) {
+    row(area.dst + j * area.dst_step, area.src + j * area.src_step,
+        mask ? mask_first + j * mask_step : nullptr, area.columns, weights);
+  });
+  return 1;
+}
+
+const auto kNoKernel = [](const CopyArea&, int, const uint8_t*, int32_t) { return false; };
+
+bool UsableMask(const Plane* mask) { return mask && GetPlaneBitCount(mask) == 8; }
 
 template <int Bytes>
 void BandRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, uint32_t alpha,
@@ -21,10 +201,52 @@ constexpr BandRowFn kBandRows[4] = {&BandRow<1>, &BandRow<2>, &BandRow<3>, &Band
 
 }  // namespace
 
+int32_t CopyPlaneOverMasked(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                            int32_t sy, int32_t w, int32_t h, const Plane* mask, int32_t alpha) {
+  if (!UsableMask(mask)) return 0;
+  const uint32_t a = static_cast<uint32_t>(alpha) & 255;
+  ValueWeights weights;
+  OverMaskedWeights(a, &weights);
+  return RunValueCopy(kMaskByteRows, dst, x, y, src, sx, sy, w, h, mask, weights,
+                      [&](const CopyArea& r, int sb, const uint8_t* m, int32_t ms) {
+                        CDxBltMMX* k = g_dxBlt.implementation;
+                        if (!g_mmx || !k || a != 255 || sb != Bytes(dst)) return false;
+                        uint8_t* d = r.dst;
+                        if (sb == 3)
+                          k->BlendMasked24(m, ms, r.columns, r.rows, d, r.dst_step, d, r.dst_step, r.src, r.src_step);
+                        else
+                          k->BlendMasked555(m, ms, r.columns, r.rows, d, r.dst_step, d, r.dst_step, r.src, r.src_step);
+                        return true;
+                      });
+}
+
+int32_t CopyPlaneSoftMask(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                          int32_t sy, int32_t w, int32_t h, int32_t alpha, int32_t level) {
+  ValueWeights weights;
+  SoftWeights(static_cast<uint32_t>(alpha) & 255, static_cast<uint32_t>(level) & 255, &weights);
+  return RunValueCopy(kSourceAlphaRows, dst, x, y, src, sx, sy, w, h, nullptr, weights, kNoKernel);
+}
+
+int32_t CopyPlaneSoftMaskMasked(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                                int32_t sy, int32_t w, int32_t h, const Plane* mask,
+                                int32_t alpha, int32_t level) {
+  if (!UsableMask(mask)) return 0;
+  ValueWeights weights;
+  SoftWeights(static_cast<uint32_t>(alpha) & 255, static_cast<uint32_t>(level) & 255, &weights);
+  return RunValueCopy(kMaskByteRows, dst, x, y, src, sx, sy, w, h, mask, weights, kNoKernel);
+}
+
+int32_t CopyPlaneBandMask(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                          int32_t sy, int32_t w, int32_t h, int32_t alpha, int32_t level) {
+  ValueWeights weights;
+  BandWeights(static_cast<uint32_t>(alpha), static_cast<uint32_t>(level), &weights);
+  return RunValueCopy(kSourceAlphaRows, dst, x, y, src, sx, sy, w, h, nullptr, weights, kNoKernel);
+}
+
 int32_t CopyPlaneBandMaskMasked(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
                                 int32_t sy, int32_t w, int32_t h, const Plane* mask,
                                 int32_t alpha, int32_t level) {
-  if (!dst || !src || !mask || GetPlaneBitCount(mask) != 8) return 0;
+  if (!dst || !src || !UsableMask(mask)) return 0;
   const int bits = GetPlaneBitCount(src);
   if (bits != GetPlaneBitCount(dst) || bits < 8 || bits % 8) return 0;
   const int bytes = bits / 8;

@@ -5,9 +5,11 @@
 // from pixels present; every case under MultiThreading 0 and 1, which must give the same
 // bytes, and under MMX 0 and 1: with MMX on, the constant alpha and the unkeyed tint
 // between equal widths of 2 to 4 bytes run the processor kernels and follow their rules
-// instead (dx_blt_reference.h), and over 4->3 runs BlendRowMMX (the UNDER_MMX rows of
-// kDifferences); every other cell gives the same bytes. COPY_SEED=n replays one seed and
-// prints its first differing pixel.
+// instead (dx_blt_reference.h), over 4->3 runs BlendRowMMX and the over through a mask
+// plane at alpha 255 between equal widths BlendMasked24 and BlendMasked555 (the UNDER_MMX
+// rows of kDifferences); every other cell gives the same bytes. Masked cells draw through
+// an 8-bit plane attached to the source, often smaller than it. COPY_SEED=n replays one
+// seed and prints its first differing pixel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,6 +38,8 @@ enum DifferenceInputs : uint32_t {
   // The row is the processor route with MMX on, against the same cell with MMX off;
   // every cell without such a row gives the same bytes under both settings.
   UNDER_MMX = 64,
+  MASK_0_OR_255 = 128,   // mask-plane bytes 0 or 255: nothing or the whole source
+  HARD_RAMP = 256,       // level 0: the soft ramp is 255 or 0, nothing partial
 };
 struct Difference {
   uint32_t mode;
@@ -43,6 +47,7 @@ struct Difference {
   uint32_t mask;
   uint32_t inputs;
   const char* rule;
+  bool masked = false;  // the cell with a mask plane attached
 };
 #define TINT_LEVEL_0(mode, sb, db, mask, inputs) \
   {mode, sb, db, mask, WHITE_AT_LEVEL_0 | (inputs), "the tint weight is level + 1, also at level 0"},
@@ -115,15 +120,31 @@ const Difference kDifferences[] = {
     PROCESSOR(BLEND_TINT, 2, 2, "BlendColor555") PROCESSOR(BLEND_TINT, 3, 3, "BlendColor24")
     PROCESSOR(BLEND_TINT, 4, 4, "BlendColor32")
     PROCESSOR(BLEND_OVER, 4, 3, "BlendRowMMX: v = (a a') >> 8 on every pixel")
+    // The per-pixel value paths.
+    {BLEND_OVER, 3, 3, ~0u, FULL_STRENGTH, "masked over weights ((m + 1)(alpha + 1)) >> 8", true},
+    {BLEND_OVER, 4, 3, ~0u, FULL_STRENGTH, "masked over weights ((m + 1)(alpha + 1)) >> 8", true},
+    {BLEND_OVER, 2, 2, ~0u, FULL_STRENGTH | MASK_0_OR_255,
+     "masked over weights 5-bit channels, by ((m + 1)(alpha + 1)) >> 8", true},
+    {BLEND_SOFT_MASK, 2, 2, ~0u, HARD_RAMP, "partial soft weights move 5-bit channels", true},
+    {BLEND_SOFT_MASK, 3, 2, ~0u, HARD_RAMP, "partial soft weights move 5-bit channels"},
+    {BLEND_BAND_MASK, 4, 4, 0x00FFFFFF, 0, "the masked band copies the alpha byte too", true},
+    {BLEND_BAND_MASK, 1, 1, 0, 0, "the masked band copies the index, not its colour", true},
+    // With MMX on, and where the row names inputs, against the scaled blit under MMX on too.
+    {BLEND_OVER, 3, 3, ~0u, UNDER_MMX | FULL_STRENGTH | MASK_0_OR_255,
+     "BlendMasked24 weights m + (m >> 7) at alpha 255", true},
+    {BLEND_OVER, 2, 2, 0x7FFF, UNDER_MMX | FULL_STRENGTH | MASK_0_OR_255,
+     "BlendMasked555 weights m + (m >> 7) and writes bit 15 clear", true},
 };
 #undef TINT_LEVEL_0
 #undef WEIGHTED
 #undef WEIGHTED_555
 #undef PROCESSOR
 
-const Difference* FindDifference(uint32_t mode, int sb, int db, bool mmx = false) {
+const Difference* FindDifference(uint32_t mode, int sb, int db, bool masked, bool mmx = false) {
   for (const Difference& d : kDifferences)
-    if (d.mode == mode && d.sb == sb && d.db == db && ((d.inputs & UNDER_MMX) != 0) == mmx) return &d;
+    if (d.mode == mode && d.sb == sb && d.db == db && d.masked == masked &&
+        ((d.inputs & UNDER_MMX) != 0) == mmx)
+      return &d;
   return nullptr;
 }
 
@@ -177,10 +198,14 @@ std::vector<FastCell> FastCells() {
         if (g_copyFastPathCells[c][KernelCellIndex(sb, db)]) cells.push_back({mode, sb, db, false});
   }
   // The classes the dispatcher chooses when a plane is attached.
-  for (int sb = 1; sb <= 4; ++sb)
-    for (int db = 1; db <= 4; ++db)
-      if (g_copyClassBuilt[10] && g_copyFastPathCells[10][KernelCellIndex(sb, db)])
-        cells.push_back({BLEND_BAND_MASK, sb, db, true});
+  const struct {
+    uint32_t mode, copy_class;
+  } attached[] = {{BLEND_OVER, 9}, {BLEND_SOFT_MASK, 9}, {BLEND_BAND_MASK, 10}};
+  for (const auto& a : attached)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db)
+        if (g_copyClassBuilt[a.copy_class] && g_copyFastPathCells[a.copy_class][KernelCellIndex(sb, db)])
+          cells.push_back({a.mode, sb, db, true});
   return cells;
 }
 
@@ -204,10 +229,10 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   }
   BlendParams b = {static_cast<uint8_t>(cell.mode), rng.BiasedByte(), rng.BiasedByte(),
                    rng.BiasedByte(), 0, 0};
-  // The arithmetic and pixel-alpha modes have rows of their own at alpha 255; the alpha
-  // modes take it as a plain copy.
+  // The arithmetic, pixel-alpha and per-pixel value modes have rows of their own at alpha
+  // 255; the alpha modes take it as a plain copy.
   const uint32_t mode_class = g_copyModeClass[cell.mode];
-  const bool full_rows = mode_class == 7 || (mode_class >= 3 && mode_class <= 5);
+  const bool full_rows = mode_class == 7 || (mode_class >= 3 && mode_class <= 6) || cell.masked;
   if (b.alpha == 0 || (b.alpha == 255 && !full_rows)) b.alpha = static_cast<uint8_t>(rng.Range(1, 254));
   b.key = rng.OneIn(6) ? rng.Next() & 0x00ffffff : KeyFrom(rng, cell.mode == BLEND_DEST_KEY ? dst : src);
   b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
@@ -254,7 +279,7 @@ void RunCase(uint32_t seed, const FastCell& cell) {
     if (mmx == 0) {
       without_mmx = first;
     } else {
-      if (!FindDifference(cell.mode, cell.sb, cell.db, true))
+      if (!FindDifference(cell.mode, cell.sb, cell.db, cell.masked, true))
         EXPECT_EQ(DiffPlanes(first, without_mmx), "") << "MMX on beside off";
       DeletePlane(first);
     }
@@ -263,55 +288,59 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   g_mmx = 0;
   g_multiThreading = 0;
 
-  // The scaled blit on equal rectangles. It has no kernels with a mask plane yet: the masked
-  // cells are compared with their rule alone until it has.
-  if (cell.masked) {
-    DetachPlane(kSrcSlot);
-    ReplaceSlotPlane(kSrcSlot, nullptr);
-    ReplaceSlotPlane(kDstSlot, nullptr);
-    ReplaceSlotPlane(kMaskSlot, nullptr);
-    for (Plane* p : {original, expected[0], expected[1]}) DeletePlane(p);
-    return;
-  }
-  const Difference* difference = FindDifference(cell.mode, cell.sb, cell.db);
-  const uint32_t inputs = difference ? difference->inputs : 0;
-  Plane* general = ClonePlane(original);
-  Plane* fast = ClonePlane(original);
-  if (inputs & CLEAR_BIT15) {
-    for (Plane* p : {general, fast, src})
-      if (GetPlaneBitCount(p) == 16) ClearBit15(p);
-  }
-  if (inputs & ZERO_DESTINATION)
-    for (Plane* p : {general, fast}) std::memset(p->bits, 0, static_cast<size_t>(p->stride) * dh);
-  if ((inputs & WHITE_AT_LEVEL_0) && b.level == 0) b.color = 0xFFFFFF;
-  if (inputs & FULL_STRENGTH) b.alpha = 255;
-  if (inputs & OPAQUE_OR_CLEAR)
-    for (Plane* p : {general, fast, src})
-      if (GetPlaneBitCount(p) == 24)
-        for (int32_t j = 0; j < GetPlaneHeight(p); ++j) {
-          uint8_t* row = GetPlanePixelAddress(p, 0, j);
-          for (int32_t i = 0; i < GetPlaneWidth(p); ++i) row[3 * i + 2] = row[3 * i + 2] >= 128 ? 255 : 0;
-        }
-  if (inputs & WHITE_BLACK_SOURCE)
-    for (int32_t j = 0; j < GetPlaneHeight(src); ++j) {
-      uint8_t* row = GetPlanePixelAddress(src, 0, j);
-      for (int32_t i = 0; i < GetPlaneWidth(src); ++i) {
-        uint32_t v = row[2 * i] | row[2 * i + 1] << 8, out = v & 0x8000;
-        for (int shift = 0; shift <= 10; shift += 5) out |= ((v >> shift & 31) >= 16 ? 31u : 0u) << shift;
-        row[2 * i] = static_cast<uint8_t>(out), row[2 * i + 1] = static_cast<uint8_t>(out >> 8);
-      }
+  // The scaled blit on equal rectangles, with MMX off; and with MMX on too where an
+  // UNDER_MMX row names the inputs on which the processor kernel agrees with it.
+  for (int mmx = 0; mmx <= 1; ++mmx) {
+    const Difference* difference = FindDifference(cell.mode, cell.sb, cell.db, cell.masked, mmx != 0);
+    if (mmx && (!difference || difference->inputs == UNDER_MMX)) break;
+    const uint32_t inputs = difference ? difference->inputs : 0;
+    Plane* general = ClonePlane(original);
+    Plane* fast = ClonePlane(original);
+    if (inputs & CLEAR_BIT15) {
+      for (Plane* p : {general, fast, src})
+        if (GetPlaneBitCount(p) == 16) ClearBit15(p);
     }
-  ReplaceSlotPlane(kDstSlot, fast);
-  const Rect dr = {x, y, x + w, y + h};
-  const int general_result = StretchBlitPlane(general, &dr, src, &sr, mask, &b);
-  EXPECT_EQ(CopyPlaneByMode(kDstSlot, x, y, kSrcSlot, &sr, &b), general_result);
-  EXPECT_EQ(DiffMasked(fast, general, difference ? difference->mask : 0xFFFFFFFFu), "")
-      << "against the scaled blit";
+    if (inputs & ZERO_DESTINATION)
+      for (Plane* p : {general, fast}) std::memset(p->bits, 0, static_cast<size_t>(p->stride) * dh);
+    if ((inputs & WHITE_AT_LEVEL_0) && b.level == 0) b.color = 0xFFFFFF;
+    if (inputs & FULL_STRENGTH) b.alpha = 255;
+    if (inputs & HARD_RAMP) b.level = 0;
+    if ((inputs & MASK_0_OR_255) && mask)
+      for (int32_t j = 0; j < GetPlaneHeight(mask); ++j) {
+        uint8_t* row = GetPlanePixelAddress(mask, 0, j);
+        for (int32_t i = 0; i < GetPlaneWidth(mask); ++i) row[i] = row[i] >= 128 ? 255 : 0;
+      }
+    if (inputs & OPAQUE_OR_CLEAR)
+      for (Plane* p : {general, fast, src})
+        if (GetPlaneBitCount(p) == 24)
+          for (int32_t j = 0; j < GetPlaneHeight(p); ++j) {
+            uint8_t* row = GetPlanePixelAddress(p, 0, j);
+            for (int32_t i = 0; i < GetPlaneWidth(p); ++i) row[3 * i + 2] = row[3 * i + 2] >= 128 ? 255 : 0;
+          }
+    if (inputs & WHITE_BLACK_SOURCE)
+      for (int32_t j = 0; j < GetPlaneHeight(src); ++j) {
+        uint8_t* row = GetPlanePixelAddress(src, 0, j);
+        for (int32_t i = 0; i < GetPlaneWidth(src); ++i) {
+          uint32_t v = row[2 * i] | row[2 * i + 1] << 8, out = v & 0x8000;
+          for (int shift = 0; shift <= 10; shift += 5) out |= ((v >> shift & 31) >= 16 ? 31u : 0u) << shift;
+          row[2 * i] = static_cast<uint8_t>(out), row[2 * i + 1] = static_cast<uint8_t>(out >> 8);
+        }
+      }
+    ReplaceSlotPlane(kDstSlot, fast);
+    const Rect dr = {x, y, x + w, y + h};
+    const int general_result = StretchBlitPlane(general, &dr, src, &sr, mask, &b);
+    g_mmx = mmx;
+    EXPECT_EQ(CopyPlaneByMode(kDstSlot, x, y, kSrcSlot, &sr, &b), general_result);
+    g_mmx = 0;
+    EXPECT_EQ(DiffMasked(fast, general, difference ? difference->mask : 0xFFFFFFFFu), "")
+        << "against the scaled blit, MMX " << mmx;
+    DeletePlane(general);
+  }
   DetachPlane(kSrcSlot);
   ReplaceSlotPlane(kSrcSlot, nullptr);
   ReplaceSlotPlane(kDstSlot, nullptr);
   ReplaceSlotPlane(kMaskSlot, nullptr);
-  for (Plane* p : {original, expected[0], expected[1], general}) DeletePlane(p);
+  for (Plane* p : {original, expected[0], expected[1]}) DeletePlane(p);
 }
 
 class CopyPaths : public testing::Test {
@@ -337,7 +366,7 @@ TEST_F(CopyPaths, EveryFastCellMatchesItsRuleAndTheScaledBlit) {
 // Every row of the difference table names a fast cell.
 TEST_F(CopyPaths, DifferencesNameFastCells) {
   for (const Difference& d : kDifferences) {
-    const uint32_t c = g_copyModeClass[d.mode];
+    const uint32_t c = !d.masked ? g_copyModeClass[d.mode] : d.mode == BLEND_BAND_MASK ? 10 : 9;
     EXPECT_TRUE(g_copyFastPathCells[c][KernelCellIndex(d.sb, d.db)]) << d.rule;
   }
 }

@@ -201,6 +201,58 @@ void ArithPixel(const Rule& r, const uint8_t* s, const uint8_t* bgr, uint8_t* d)
   }
 }
 
+// The modes weighted or chosen by a per-pixel value v (the mask byte, or the source's top
+// byte): a weight u, the source written whole, or the pixel kept.
+enum ValueAction { KEEP, COPY, LERP };
+ValueAction ValueRule(const BlendParams& b, int v, int* u) {
+  const int alpha = b.alpha, level = b.level;
+  if (b.mode == BLEND_BAND_MASK)  // alpha <= v <= alpha + level
+    return v >= alpha && v <= alpha + level ? COPY : KEEP;
+  if (b.mode == BLEND_SOFT_MASK) {
+    int r = 255;  // the ramp at v
+    if (v >= alpha + level) r = 0;
+    else if (v >= alpha) r = std::clamp(255 + (alpha - v) * 255 / level, 0, 255);
+    *u = r + 1;
+    return r >= 255 ? COPY : r == 0 ? KEEP : LERP;
+  }
+  // BLEND_OVER through the mask plane.
+  if (v == 0) return KEEP;
+  if (alpha == 255 && v == 255) return COPY;
+  *u = alpha == 255 ? v + 1 : ((v + 1) * (alpha + 1)) >> 8;
+  return LERP;
+}
+
+void ValuePixel(const BlendParams& b, int sb, int db, bool kernels, bool masked, int v,
+                const uint8_t* s, uint8_t* d) {
+  if (masked && b.mode == BLEND_BAND_MASK) {  // the whole pixel
+    if (v >= b.alpha && v <= b.alpha + b.level)
+      for (int i = 0; i < sb; ++i) d[i] = s[i];
+    return;
+  }
+  if (kernels && masked && b.mode == BLEND_OVER && b.alpha == 255 && sb == db) {
+    const int f = sb == 3 ? 1 : 3;  // BlendMasked24, BlendMasked555
+    dx_reference::Store(f, d, dx_reference::Blend(f, dx_reference::AlphaWeight(v),
+                                                  dx_reference::Load(f, d), dx_reference::Load(f, s)));
+    return;
+  }
+  int u = 0;
+  const ValueAction action = ValueRule(b, v, &u);
+  if (action == KEEP) return;
+  if (db == 2) {  // 5:5:5 from the source's 5:5:5 word
+    if (action == COPY) {
+      d[0] = s[0], d[1] = s[1];
+      return;
+    }
+    const uint32_t dv = Word16(d), sv = Word16(s);
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 10; shift += 5)
+      out |= static_cast<uint32_t>(Lerp(dv >> shift & 31, sv >> shift & 31, u)) << shift;
+    Put16(d, out);
+    return;
+  }
+  for (int i = 0; i < 3; ++i) d[i] = action == COPY ? s[i] : Lerp(d[i], s[i], u);
+}
+
 uint32_t FastKey(uint32_t key, int bytes) {
   return bytes == 1 ? ConvertColorToIndex(key) & 0xFF : ConvertColorToRgb(key) & 0xFFFFFF;
 }
@@ -217,8 +269,8 @@ uint32_t ReferenceLerpPixel32(uint32_t d, uint32_t s, uint32_t t) {
 int ReferenceFastCopy(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
                       int32_t sy, int32_t w, int32_t h, const BlendParams& b, bool kernels,
                       const Plane* mask) {
-  if (mask && (GetPlaneBitCount(mask) != 8 || GetPlaneBitCount(src) != GetPlaneBitCount(dst)))
-    return 0;
+  if (mask && GetPlaneBitCount(mask) != 8) return 0;
+  if (mask && b.mode == BLEND_BAND_MASK && GetPlaneBitCount(src) != GetPlaneBitCount(dst)) return 0;
   Rule r;
   r.alpha = b.alpha;
   r.level = b.level;
@@ -245,10 +297,9 @@ int ReferenceFastCopy(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_
       met = 1;
       const uint8_t* s = src->bits + (GetPlaneHeight(src) - 1 - py) * src->stride + px * r.sb;
       uint8_t* d = dst->bits + (GetPlaneHeight(dst) - 1 - dy) * dst->stride + dx * r.db;
-      if (mask) {  // the band: alpha <= m <= alpha + level, the whole pixel copied
-        const int m = mask->bits[(GetPlaneHeight(mask) - 1 - py) * mask->stride + px];
-        if (m >= b.alpha && m <= b.alpha + b.level)
-          for (int i = 0; i < r.sb; ++i) d[i] = s[i];
+      if (mask || b.mode == BLEND_BAND_MASK || b.mode == BLEND_SOFT_MASK) {
+        const int v = mask ? mask->bits[(GetPlaneHeight(mask) - 1 - py) * mask->stride + px] : s[r.sb - 1];
+        ValuePixel(b, r.sb, r.db, kernels, mask != nullptr, v, s, d);
         continue;
       }
       Pixel(r, s, d);

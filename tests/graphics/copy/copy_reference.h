@@ -17,9 +17,11 @@
 // With `kernels`, the pairs that the processor kernels serve while MMX is on (constant
 // alpha, keyed or not, and the tint without a key, between equal widths of 2 to 4 bytes)
 // follow the kernels' rules (dx_blt_reference.h) instead of the rows', and over 4->3
-// BlendRowMMX's.
-// With `mask` (the plane attached to the source), BLEND_BAND_MASK is the band copy
-// through it: 0 and nothing drawn for a mask that is not 8-bit or unequal pixel widths.
+// BlendRowMMX's, and the over through a mask plane at alpha 255 between equal widths
+// BlendMasked24's and BlendMasked555's.
+// BLEND_BAND_MASK and BLEND_SOFT_MASK weigh by the source's top byte; with `mask` (the
+// plane attached to the source) they and BLEND_OVER weigh by its byte instead: 0 and
+// nothing drawn for a mask that is not 8-bit, or for the band, unequal pixel widths.
 int ReferenceFastCopy(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
                       int32_t sy, int32_t w, int32_t h, const BlendParams& b,
                       bool kernels = false, const Plane* mask = nullptr);

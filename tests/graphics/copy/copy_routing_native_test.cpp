@@ -74,6 +74,31 @@ int32_t CopyPlanePixelAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, 
                      static_cast<uint32_t>(kind), static_cast<uint32_t>(alpha), 0, {}, {}, {}});
   return 19;
 }
+int32_t CopyPlaneOverMasked(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                            int32_t sy, int32_t w, int32_t h, const Plane* mask, int32_t alpha) {
+  g_calls.push_back({"CopyPlaneOverMasked", dst, src, mask, x, y, sx, sy, w, h, 0,
+                     static_cast<uint32_t>(alpha), 0, {}, {}, {}});
+  return 23;
+}
+int32_t CopyPlaneSoftMask(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                          int32_t sy, int32_t w, int32_t h, int32_t alpha, int32_t level) {
+  g_calls.push_back({"CopyPlaneSoftMask", dst, src, nullptr, x, y, sx, sy, w, h,
+                     static_cast<uint32_t>(level), static_cast<uint32_t>(alpha), 0, {}, {}, {}});
+  return 20;
+}
+int32_t CopyPlaneSoftMaskMasked(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                                int32_t sy, int32_t w, int32_t h, const Plane* mask,
+                                int32_t alpha, int32_t level) {
+  g_calls.push_back({"CopyPlaneSoftMaskMasked", dst, src, mask, x, y, sx, sy, w, h,
+                     static_cast<uint32_t>(level), static_cast<uint32_t>(alpha), 0, {}, {}, {}});
+  return 21;
+}
+int32_t CopyPlaneBandMask(Plane* dst, int32_t x, int32_t y, const Plane* src, int32_t sx,
+                          int32_t sy, int32_t w, int32_t h, int32_t alpha, int32_t level) {
+  g_calls.push_back({"CopyPlaneBandMask", dst, src, nullptr, x, y, sx, sy, w, h,
+                     static_cast<uint32_t>(level), static_cast<uint32_t>(alpha), 0, {}, {}, {}});
+  return 22;
+}
 int StretchBlitPlane(Plane* dst, const Rect* dst_rect, const Plane* src, const Rect* src_rect,
                      const Plane* attached, const BlendParams* blend) {
   g_calls.push_back({"StretchBlitPlane", dst, src, attached, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -99,7 +124,7 @@ const char* const kClassPairs[COPY_CLASS_COUNT] = {
 };
 // The classes whose fast paths are built; the others take the scaled blit.
 const bool kBuilt[COPY_CLASS_COUNT] = {true,  true,  true,  true,  true,  true,
-                                       false, true,  false, false, true};
+                                       true,  true,  false, true,  true};
 
 bool ClassHasPair(int copy_class, int sb, int db) {
   const std::string pair = std::to_string(sb) + "->" + std::to_string(db);
@@ -249,18 +274,29 @@ TEST_F(CopyRouting, EveryModePairAndSettingTakesItsPath) {
                 case BLEND_OVER:
                 case BLEND_BENEATH:
                 case BLEND_ATOP:
+                  if (copy_class == 9) {  // over through the mask plane
+                    EXPECT_EQ(call.name, std::string("CopyPlaneOverMasked"));
+                    EXPECT_EQ(call.attached, GetPlane(20));
+                    EXPECT_EQ(call.weight, f.alpha);
+                    EXPECT_EQ(result, 23);
+                    break;
+                  }
                   EXPECT_EQ(call.name, std::string("CopyPlanePixelAlpha"));
                   EXPECT_EQ(call.key, m - BLEND_OVER + 1);  // the kind
                   EXPECT_EQ(call.weight, f.alpha);
                   EXPECT_EQ(result, 19);
                   break;
                 case BLEND_BAND_MASK:
-                  EXPECT_EQ(call.name, std::string("CopyPlaneBandMaskMasked"));
-                  EXPECT_EQ(call.attached, GetPlane(20));
+                case BLEND_SOFT_MASK: {
+                  const bool band = m == BLEND_BAND_MASK;
+                  const std::string name = band ? "CopyPlaneBandMask" : "CopyPlaneSoftMask";
+                  EXPECT_EQ(call.name, attached ? name + "Masked" : name);
+                  EXPECT_EQ(call.attached, attached ? GetPlane(20) : nullptr);
                   EXPECT_EQ(call.weight, f.alpha);
                   EXPECT_EQ(call.key, f.level);
-                  EXPECT_EQ(result, 18);
+                  EXPECT_EQ(result, attached ? (band ? 18 : 21) : (band ? 22 : 20));
                   break;
+                }
                 default:
                   ADD_FAILURE() << "a fast path for a class that has none built";
               }
