@@ -195,11 +195,61 @@ void Size(int32_t w, int32_t h) {
   for (uint32_t n = 1; n <= 4; ++n) ReplaceSlotPlane(n, nullptr);
 }
 
+// The over through a mask plane, 3->3 with random mask bytes, beside pixman's OVER of
+// x8r8g8b8 through an a8 mask onto x8r8g8b8: the rows (MMX off) and BlendMasked24 (MMX on,
+// alpha 255), one thread, then MultiThreading on.
+void MaskedOver(int32_t w, int32_t h) {
+  std::printf("\n%d x %d, masked over\n", w, h);
+  const int rounds = RoundsFor(w, h);
+  const double mpix = 1e-6 * w * h * rounds;
+  Plane* s32 = Filled(11, w, h, 32);
+  Plane* d32 = Filled(12, w, h, 32);
+  Filled(13, w, h, 24);
+  Filled(14, w, h, 24);
+  Plane* m8 = Filled(15, w, h, 8);
+  AttachPlane(13, 15);
+  pixman_image_t* px = ImageOf(s32, PIXMAN_x8r8g8b8);
+  pixman_image_t* pd = ImageOf(d32, PIXMAN_x8r8g8b8);
+  pixman_image_t* pm = ImageOf(m8, PIXMAN_a8);
+  auto pixman = [&] {
+    return mpix / BestSeconds([&] {
+      for (int k = 0; k < rounds; ++k)
+        pixman_image_composite32(PIXMAN_OP_OVER, px, pm, pd, 0, 0, 0, 0, 0, 0, w, h);
+    });
+  };
+  auto gcopy = [&](const BlendParams* b) {
+    return mpix / BestSeconds([&] {
+      for (int k = 0; k < rounds; ++k) CopyPlaneByMode(14, 0, 0, 13, nullptr, b);
+    });
+  };
+  const BlendParams full = {BLEND_OVER, 0, 255, 0, 0, 0};
+  const BlendParams half = {BLEND_OVER, 0, 128, 0, 0, 0};
+  const double reference = pixman();
+  for (int threads = 0; threads <= 1; ++threads) {
+    g_multiThreading = threads;
+    g_mmx = 0;
+    Report(threads ? "masked over 3->3 rows, threads on" : "masked over 3->3 rows", gcopy(&full),
+           "pixman OVER x8r8g8b8 a8 mask", reference);
+    Report(threads ? "masked over 3->3 at 128, threads on" : "masked over 3->3 at 128",
+           gcopy(&half), "pixman OVER x8r8g8b8 a8 mask", reference);
+    g_mmx = 1;
+    Report(threads ? "masked over 3->3 BlendMasked24, thr. on" : "masked over 3->3 BlendMasked24",
+           gcopy(&full), "pixman OVER x8r8g8b8 a8 mask", reference);
+    g_mmx = 0;
+  }
+  g_multiThreading = 0;
+  for (pixman_image_t* i : {px, pd, pm}) pixman_image_unref(i);
+  DetachPlane(13);
+  for (uint32_t n = 11; n <= 15; ++n) ReplaceSlotPlane(n, nullptr);
+}
+
 }  // namespace
 
 int main() {
   InitTables();
   Size(1920, 1080);
   Size(64, 64);
+  MaskedOver(1920, 1080);
+  MaskedOver(64, 64);
   return 0;
 }

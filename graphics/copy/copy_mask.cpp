@@ -14,6 +14,7 @@
 #include "graphics/copy/copy_plane.h"
 #include "graphics/copy/copy_rows.h"
 #include "graphics/copy/dx_blt.h"
+#include "graphics/copy/lerp_pixels24.h"
 #include "host/settings.h"
 
 namespace {
@@ -87,35 +88,14 @@ void ValueRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const V
   }
 }
 
-// 3 -> 3 eight pixels a step: 24 bytes of each row widened to 16 bits, each byte's weight
-// u of its pixel (0 for a kept pixel, which leaves the byte) spread over its three lanes,
-// and (d (256 - u) + s u) >> 8 = LerpChannel(d, s, u) formed in 16 bits (at most 65280).
+// 3 -> 3 eight pixels a step, a kept pixel drawn with weight 0 (which leaves its bytes).
 template <class Value>
 void ValueRow33(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const ValueWeights& t) {
-  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    uint8_t* dp = d + 3 * i;
-    const uint8_t* sp = s + 3 * i;
     const auto u = [&](int k) { return static_cast<int16_t>(t.lerp[Value::template Get<3>(s, m, i + k)]); };
-    const __m128i w = _mm_setr_epi16(u(0), u(1), u(2), u(3), u(4), u(5), u(6), u(7));
-    const __m128i lo = _mm_unpacklo_epi64(w, w), hi = _mm_unpackhi_epi64(w, w);
-    const __m128i w0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, _MM_SHUFFLE(1, 0, 0, 0)), _MM_SHUFFLE(2, 2, 1, 1));
-    const __m128i w1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, _MM_SHUFFLE(3, 3, 3, 2)), _MM_SHUFFLE(1, 0, 0, 0));
-    const __m128i w2 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, _MM_SHUFFLE(2, 2, 1, 1)), _MM_SHUFFLE(3, 3, 3, 2));
-    const __m128i d01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
-    const __m128i d2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp + 16));
-    const __m128i s01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
-    const __m128i s2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sp + 16));
-    const auto mix = [&](__m128i dv, __m128i sv, __m128i wv) {
-      const __m128i a = _mm_mullo_epi16(dv, _mm_sub_epi16(full, wv));
-      return _mm_srli_epi16(_mm_add_epi16(a, _mm_mullo_epi16(sv, wv)), 8);
-    };
-    const __m128i r0 = mix(_mm_unpacklo_epi8(d01, zero), _mm_unpacklo_epi8(s01, zero), w0);
-    const __m128i r1 = mix(_mm_unpackhi_epi8(d01, zero), _mm_unpackhi_epi8(s01, zero), w1);
-    const __m128i r2 = mix(_mm_unpacklo_epi8(d2, zero), _mm_unpacklo_epi8(s2, zero), w2);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), _mm_packus_epi16(r0, r1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dp + 16), _mm_packus_epi16(r2, zero));
+    LerpPixels24x8(d + 3 * i, d + 3 * i, s + 3 * i,
+                   _mm_setr_epi16(u(0), u(1), u(2), u(3), u(4), u(5), u(6), u(7)));
   }
   for (; i < n; ++i) {
     const uint32_t u = t.u[Value::template Get<3>(s, m, i)];

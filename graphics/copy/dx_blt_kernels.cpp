@@ -1,11 +1,13 @@
 // The 56 kernels, each kind written once as a template over the pixel formats; both
 // implementations run the same portable code, the MMX one with SSE2 rows where it has them
-// (the constant blend of 32-bit and 24-bit rows), byte for byte the same.
+// (the constant blend of 32-bit and 24-bit rows, the mask-weighted blend of 24-bit rows),
+// byte for byte the same.
 #include <emmintrin.h>
 
 #include <cstring>
 
 #include "graphics/copy/dx_blt.h"
+#include "graphics/copy/lerp_pixels24.h"
 
 namespace {
 
@@ -161,6 +163,26 @@ void DxBlend(DX_PARAMS_Blend) {
 }
 template <int F, bool Vector = false>
 void DxMaskedBlend(DX_PARAMS_MaskedBlend) {
+  if constexpr (Vector && F == 1) {  // 24-bit rows eight pixels a step
+    for (int32_t j = 0; j < height; ++j) {
+      const intptr_t row = j;
+      const uint8_t* m = mask + row * maskStride;
+      uint8_t* d = dst + row * dstStride;
+      const uint8_t* a = first + row * firstStride;
+      const uint8_t* b = second + row * secondStride;
+      int32_t i = 0;
+      for (; i + 8 <= width; i += 8) {
+        const __m128i m16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i)),
+                                              _mm_setzero_si128());
+        LerpPixels24x8(d + 3 * i, a + 3 * i, b + 3 * i, _mm_add_epi16(m16, _mm_srli_epi16(m16, 7)));
+      }
+      for (; i < width; ++i) {
+        const int w = AlphaToWeight(m[i]);
+        DxFormat<1>::Store(d + 3 * i, Blended<1>(DxFormat<1>::Load(a + 3 * i), DxFormat<1>::Load(b + 3 * i), w));
+      }
+    }
+    return;
+  }
   EachPixel(width, height, [&](int32_t i, int32_t j) {
     const int w = AlphaToWeight(mask[static_cast<intptr_t>(j) * maskStride + i]);
     const Px a = DxFormat<F>::Load(DX_AT(first, firstStride, F));
