@@ -1,5 +1,7 @@
 // game.exe running gcopy with the modes 0 to 6 and 13 to 18 (and the band mask through an
-// attached plane; over, beneath and atop at alpha 100 and 255) between planes of every width (8-bit
+// attached plane; over, beneath and atop at alpha 100 and 255; the over, band and soft
+// masks with and without one, and through an attached plane that is not 8-bit) between
+// planes of every width (8-bit
 // sources into 16, 24 and 32 bits, and 8 into 8), with MMX off and on; the destination
 // planes are dumped at graphics stop and compared with what the plain references compute
 // from the same planes: the fast paths' rules where gcopy has a fast path, the scaled
@@ -51,7 +53,7 @@ int main()
 {
 	int rect[4];
 	int b[3];
-	int mode, s, d, n, key, alpha, level;
+	int mode, s, d, n, k, key, alpha, level;
 	for (s = 1; s <= 4; s++) {
 		galloc(s, 9, 7, s * 8);
 		fill(s);
@@ -100,6 +102,43 @@ int main()
 		b[0] = 11 | 40 << 16 | 100 << 24;
 		gcopy(n, -1, 1, s, rect, b);
 	}
+	/* The per-pixel value modes (kinds 0-1 by the source's alpha, 2-4 through plane 8). */
+	for (s = 1; s <= 4; s++)
+		gdetach(s);
+	for (k = 0; k < 5; k++) {
+		if (k == 2)
+			for (s = 1; s <= 4; s++)
+				gattach(s, 8);
+		for (s = 1; s <= 4; s++)
+			for (d = 1; d <= 4; d++) {
+				n = 500 + k * 16 + (s - 1) * 4 + (d - 1);
+				galloc(n, 8, 6, d * 8);
+				fill(n);
+				mode = 11;
+				if (k == 1 || k == 4) mode = 12;
+				if (k == 2) mode = 7;
+				alpha = 40; level = 100;
+				if (mode == 12) { alpha = 100; level = 60; }
+				if (mode == 7) { alpha = 180; level = 0; }
+				if (mode == 7 && s == d) alpha = 255;
+				b[0] = mode | alpha << 16 | level << 24;
+				gcopy(n, -1, 1, s, rect, b);
+			}
+	}
+	/* An attached plane of 24 bits: nothing drawn. */
+	galloc(9, 9, 7, 24);
+	fill(9);
+	gattach(3, 9);
+	for (k = 0; k < 3; k++) {
+		n = 590 + k;
+		galloc(n, 8, 6, 24);
+		fill(n);
+		mode = 7;
+		if (k == 1) mode = 11;
+		if (k == 2) mode = 12;
+		b[0] = mode | 255 << 16 | 0 << 24;
+		gcopy(n, -1, 1, 3, rect, b);
+	}
 	exit();
 }
 )";
@@ -138,6 +177,11 @@ void RunWithMmx(int mmx) {
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 2; db <= 4; ++db)
         slots += "," + std::to_string(DestinationSlot(mode, sb, db)) + "," + std::to_string(FullAlphaSlot(mode, sb, db));
+  for (int kind = 0; kind < 5; ++kind)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db)
+        if (db != 1 || sb == 1) slots += "," + std::to_string(500 + kind * 16 + KernelCellIndex(sb, db));
+  for (int k = 0; k < 3; ++k) slots += "," + std::to_string(590 + k);
   SetEnvironmentVariableA("GAME_PLANE_DUMP", slots.c_str());
   GameProcess game;
   const bool started = game.Start(folder);
@@ -226,6 +270,54 @@ void RunWithMmx(int mmx) {
         ASSERT_EQ(dump.Pixel(x, y), want) << x << "," << y;
       }
     DeletePlane(src);
+    DeletePlane(dst);
+  }
+  // The per-pixel value modes: kinds 0 (band) and 1 (soft) by the source's alpha, 2 (over),
+  // 3 (band) and 4 (soft) through the mask plane; fast cells by their rules, the others by
+  // the scaled blit's.
+  for (int kind = 0; kind < 5; ++kind)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db) {
+        if (db == 1 && sb != 1) continue;
+        const bool masked = kind >= 2;
+        const uint32_t mode = kind == 2 ? BLEND_OVER : kind == 1 || kind == 4 ? BLEND_SOFT_MASK : BLEND_BAND_MASK;
+        SCOPED_TRACE(std::string(BlendModeName(mode)) + (masked ? " with a mask plane " : " ") +
+                     std::to_string(sb) + "->" + std::to_string(db));
+        const int n = 500 + kind * 16 + KernelCellIndex(sb, db);
+        Plane* src = Filled(sb, 9, 7, sb);
+        Plane* dst = Filled(n, 8, 6, db);
+        BlendParams b = {static_cast<uint8_t>(mode), 0, 40, 100, 0, 0};
+        if (mode == BLEND_SOFT_MASK) b.alpha = 100, b.level = 60;
+        if (mode == BLEND_OVER) b.alpha = sb == db ? 255 : 180, b.level = 0;
+        const uint32_t copy_class = !masked ? g_copyModeClass[mode] : mode == BLEND_BAND_MASK ? 10 : 9;
+        if (g_copyFastPathCells[copy_class][KernelCellIndex(sb, db)] && g_copyClassBuilt[copy_class]) {
+          ReferenceFastCopy(dst, -1, 1, src, 1, 0, 8, 6, b, mmx != 0, masked ? mask : nullptr);
+        } else {
+          const Rect dr = {-1, 1, 7, 7};
+          ReferenceStretchBlit(dst, &dr, src, &rect, masked ? mask : nullptr, &b);
+        }
+        PlaneDump dump;
+        ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(n) + ".dump"), &dump));
+        for (int32_t y = 0; y < 6; ++y)
+          for (int32_t x = 0; x < 8; ++x) {
+            uint32_t want = 0;
+            for (int i = 0; i < db; ++i) want |= static_cast<uint32_t>(GetPlanePixelAddress(dst, x, y)[i]) << (8 * i);
+            ASSERT_EQ(dump.Pixel(x, y), want) << x << "," << y;
+          }
+        DeletePlane(src);
+        DeletePlane(dst);
+      }
+  // Through a 24-bit attached plane the three modes leave their destinations as they were.
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE("a 24-bit attached plane, kind " + std::to_string(k));
+    Plane* dst = Filled(590 + k, 8, 6, 3);
+    PlaneDump dump;
+    ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(590 + k) + ".dump"), &dump));
+    for (int32_t y = 0; y < 6; ++y)
+      for (int32_t x = 0; x < 8; ++x) {
+        const uint8_t* p = GetPlanePixelAddress(dst, x, y);
+        ASSERT_EQ(dump.Pixel(x, y), static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16)) << x << "," << y;
+      }
     DeletePlane(dst);
   }
   DeletePlane(mask);
