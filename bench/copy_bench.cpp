@@ -238,9 +238,29 @@ void MaskedOver(int32_t w, int32_t h) {
     g_mmx = 0;
   }
   g_multiThreading = 0;
-  for (pixman_image_t* i : {px, pd, pm}) pixman_image_unref(i);
+  // 2->2 beside pixman's OVER of x1r5g5b5 through the a8 mask onto x1r5g5b5.
+  Plane* s16 = Filled(16, w, h, 16);
+  Plane* d16 = Filled(17, w, h, 16);
+  AttachPlane(16, 15);
+  pixman_image_t* ps16 = ImageOf(s16, PIXMAN_x1r5g5b5);
+  pixman_image_t* pd16 = ImageOf(d16, PIXMAN_x1r5g5b5);
+  const double reference16 = mpix / BestSeconds([&] {
+    for (int k = 0; k < rounds; ++k)
+      pixman_image_composite32(PIXMAN_OP_OVER, ps16, pm, pd16, 0, 0, 0, 0, 0, 0, w, h);
+  });
+  const auto gcopy16 = [&] {
+    return mpix / BestSeconds([&] {
+      for (int k = 0; k < rounds; ++k) CopyPlaneByMode(17, 0, 0, 16, nullptr, &full);
+    });
+  };
+  Report("masked over 2->2 rows", gcopy16(), "pixman OVER x1r5g5b5 a8 mask", reference16);
+  g_mmx = 1;
+  Report("masked over 2->2 BlendMasked555", gcopy16(), "pixman OVER x1r5g5b5 a8 mask", reference16);
+  g_mmx = 0;
+  for (pixman_image_t* i : {px, pd, pm, ps16, pd16}) pixman_image_unref(i);
   DetachPlane(13);
-  for (uint32_t n = 11; n <= 15; ++n) ReplaceSlotPlane(n, nullptr);
+  DetachPlane(16);
+  for (uint32_t n = 11; n <= 17; ++n) ReplaceSlotPlane(n, nullptr);
 }
 
 }  // namespace

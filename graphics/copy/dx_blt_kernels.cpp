@@ -1,7 +1,7 @@
 // The 56 kernels, each kind written once as a template over the pixel formats; both
 // implementations run the same portable code, the MMX one with SSE2 rows where it has them
-// (the constant blend of 32-bit and 24-bit rows, the mask-weighted blend of 24-bit rows),
-// byte for byte the same.
+// (the constant blend of 32-bit and 24-bit rows, the mask-weighted blend of 24-bit and
+// 5:5:5 rows), byte for byte the same.
 #include <emmintrin.h>
 
 #include <cstring>
@@ -161,6 +161,26 @@ void DxBlend(DX_PARAMS_Blend) {
     DxFormat<F>::Store(DX_AT(dst, dstStride, F), Blended<F>(a, b, w));
   });
 }
+// Eight 5:5:5 pixels, each pair of channels widened to 8 bits (x << 3 | x >> 2), moved
+// by its pixel's weight w (0 to 256) as (a (256 - w) + b w) >> 8 = a + floor((b - a) w /
+// 256) in 16-bit lanes (at most 65280), narrowed to its top five bits, bit 15 written 0.
+inline void Blend555x8(uint8_t* d, const uint8_t* a, const uint8_t* b, __m128i w) {
+  const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i bv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  const __m128i five = _mm_set1_epi16(31), u = _mm_sub_epi16(_mm_set1_epi16(256), w);
+  __m128i out = _mm_setzero_si128();
+  for (int shift = 0; shift <= 10; shift += 5) {
+    const auto widen = [&](__m128i v) {
+      const __m128i x = _mm_and_si128(_mm_srl_epi16(v, _mm_cvtsi32_si128(shift)), five);
+      return _mm_or_si128(_mm_slli_epi16(x, 3), _mm_srli_epi16(x, 2));
+    };
+    const __m128i mixed = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(widen(av), u), _mm_mullo_epi16(widen(bv), w)), 8);
+    out = _mm_or_si128(out, _mm_sll_epi16(_mm_srli_epi16(mixed, 3), _mm_cvtsi32_si128(shift)));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out);
+}
+
 template <int F, bool Vector = false>
 void DxMaskedBlend(DX_PARAMS_MaskedBlend) {
   if constexpr (Vector && F == 1) {  // 24-bit rows eight pixels a step
@@ -179,6 +199,26 @@ void DxMaskedBlend(DX_PARAMS_MaskedBlend) {
       for (; i < width; ++i) {
         const int w = AlphaToWeight(m[i]);
         DxFormat<1>::Store(d + 3 * i, Blended<1>(DxFormat<1>::Load(a + 3 * i), DxFormat<1>::Load(b + 3 * i), w));
+      }
+    }
+    return;
+  }
+  if constexpr (Vector && F == 3) {  // 5:5:5 rows eight pixels a step
+    for (int32_t j = 0; j < height; ++j) {
+      const intptr_t row = j;
+      const uint8_t* m = mask + row * maskStride;
+      uint8_t* d = dst + row * dstStride;
+      const uint8_t* a = first + row * firstStride;
+      const uint8_t* b = second + row * secondStride;
+      int32_t i = 0;
+      for (; i + 8 <= width; i += 8) {
+        const __m128i m16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i)),
+                                              _mm_setzero_si128());
+        Blend555x8(d + 2 * i, a + 2 * i, b + 2 * i, _mm_add_epi16(m16, _mm_srli_epi16(m16, 7)));
+      }
+      for (; i < width; ++i) {
+        const int w = AlphaToWeight(m[i]);
+        DxFormat<3>::Store(d + 2 * i, Blended<3>(DxFormat<3>::Load(a + 2 * i), DxFormat<3>::Load(b + 2 * i), w));
       }
     }
     return;
