@@ -103,6 +103,39 @@ void ValueRow33(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const
   }
 }
 
+// 2 -> 2 eight pixels a step: each 5-bit channel (d (256 - u) + s u) >> 8 in 16-bit lanes
+// (at most 7936), bit 15 clear; the whole source word where u is 256 and the destination
+// word where the pixel is kept, chosen per lane.
+template <class Value>
+void ValueRow22(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const ValueWeights& t) {
+  const __m128i five = _mm_set1_epi16(31), full = _mm_set1_epi16(256);
+  const __m128i kept = _mm_set1_epi16(static_cast<int16_t>(kKeep));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const auto u = [&](int k) { return static_cast<int16_t>(t.u[Value::template Get<2>(s, m, i + k)]); };
+    const __m128i w = _mm_setr_epi16(u(0), u(1), u(2), u(3), u(4), u(5), u(6), u(7));
+    const __m128i keep = _mm_cmpeq_epi16(w, kept), whole = _mm_cmpeq_epi16(w, full);
+    const __m128i wl = _mm_andnot_si128(keep, w), wd = _mm_sub_epi16(full, wl);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 2 * i));
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+    __m128i mixed = _mm_setzero_si128();
+    for (int shift = 0; shift <= 10; shift += 5) {
+      const __m128i count = _mm_cvtsi32_si128(shift);
+      const __m128i dc = _mm_and_si128(_mm_srl_epi16(dv, count), five);
+      const __m128i sc = _mm_and_si128(_mm_srl_epi16(sv, count), five);
+      const __m128i c = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dc, wd), _mm_mullo_epi16(sc, wl)), 8);
+      mixed = _mm_or_si128(mixed, _mm_sll_epi16(c, count));
+    }
+    const __m128i drawn = _mm_or_si128(_mm_and_si128(whole, sv), _mm_andnot_si128(whole, mixed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 2 * i),
+                     _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, drawn)));
+  }
+  for (; i < n; ++i) {
+    const uint32_t w = t.u[Value::template Get<2>(s, m, i)];
+    if (w != kKeep) DrawPixel<2>(d + 2 * i, s + 2 * i, w);
+  }
+}
+
 using ValueRowFn = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int32_t, const ValueWeights&);
 
 // The pairs of each value source: X(source bytes, destination bytes).
@@ -111,6 +144,7 @@ using ValueRowFn = void (*)(uint8_t*, const uint8_t*, const uint8_t*, int32_t, c
 template <class Value, int SB, int DB>
 constexpr ValueRowFn RowOf() {
   if constexpr (SB == 3 && DB == 3) return &ValueRow33<Value>;
+  if constexpr (SB == 2 && DB == 2) return &ValueRow22<Value>;
   return &ValueRow<Value, SB, DB>;
 }
 struct ValueRowTable {
