@@ -103,6 +103,58 @@ void ValueRow33(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const
   }
 }
 
+// 4 -> 3 eight pixels a step: the sources' B, G, R packed pairwise (six bytes of each
+// eight) into 24 bytes, then the 3 -> 3 step.
+template <class Value>
+void ValueRow43(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const ValueWeights& t) {
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    alignas(16) uint8_t packed[32];
+    for (int k = 0; k < 4; ++k) {
+      uint64_t pair;
+      std::memcpy(&pair, s + 4 * (i + 2 * k), 8);
+      pair = (pair & 0xFFFFFFu) | ((pair >> 8) & 0xFFFFFF000000u);
+      std::memcpy(packed + 6 * k, &pair, 8);
+    }
+    const auto u = [&](int k) { return static_cast<int16_t>(t.lerp[Value::template Get<4>(s, m, i + k)]); };
+    LerpPixels24x8(d + 3 * i, d + 3 * i, packed,
+                   _mm_setr_epi16(u(0), u(1), u(2), u(3), u(4), u(5), u(6), u(7)));
+  }
+  for (; i < n; ++i) {
+    const uint32_t w = t.u[Value::template Get<4>(s, m, i)];
+    if (w != kKeep) DrawPixel<3>(d + 3 * i, s + 4 * i, w);
+  }
+}
+
+// 4 -> 4 four pixels a step: B, G, R by (d (256 - u) + s u) >> 8 in 16-bit lanes, the
+// alpha lanes weighted 0 (the destination's alpha byte stays).
+template <class Value>
+void ValueRow44(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const ValueWeights& t) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+  const __m128i colour = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const auto u = [&](int k) { return static_cast<int16_t>(t.lerp[Value::template Get<4>(s, m, i + k)]); };
+    const __m128i w = _mm_setr_epi16(u(0), u(1), u(2), u(3), 0, 0, 0, 0);
+    const __m128i pairs = _mm_unpacklo_epi16(w, w);
+    const __m128i w01 = _mm_and_si128(_mm_unpacklo_epi32(pairs, pairs), colour);
+    const __m128i w23 = _mm_and_si128(_mm_unpackhi_epi32(pairs, pairs), colour);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+    const auto mix = [&](__m128i dh, __m128i sh, __m128i wv) {
+      const __m128i a = _mm_mullo_epi16(dh, _mm_sub_epi16(full, wv));
+      return _mm_srli_epi16(_mm_add_epi16(a, _mm_mullo_epi16(sh, wv)), 8);
+    };
+    const __m128i lo = mix(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero), w01);
+    const __m128i hi = mix(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero), w23);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(lo, hi));
+  }
+  for (; i < n; ++i) {
+    const uint32_t w = t.u[Value::template Get<4>(s, m, i)];
+    if (w != kKeep) DrawPixel<4>(d + 4 * i, s + 4 * i, w);
+  }
+}
+
 // 2 -> 2 eight pixels a step: each 5-bit channel (d (256 - u) + s u) >> 8 in 16-bit lanes
 // (at most 7936), bit 15 clear; the whole source word where u is 256 and the destination
 // word where the pixel is kept, chosen per lane.
@@ -145,6 +197,8 @@ template <class Value, int SB, int DB>
 constexpr ValueRowFn RowOf() {
   if constexpr (SB == 3 && DB == 3) return &ValueRow33<Value>;
   if constexpr (SB == 2 && DB == 2) return &ValueRow22<Value>;
+  if constexpr (SB == 4 && DB == 3) return &ValueRow43<Value>;
+  if constexpr (SB == 4 && DB == 4) return &ValueRow44<Value>;
   return &ValueRow<Value, SB, DB>;
 }
 struct ValueRowTable {
