@@ -80,6 +80,7 @@ inline void DrawPixel(uint8_t* d, const uint8_t* s, uint32_t u) {
   }
 }
 
+// A row of n pixels: each pixel's value looked up in the call's weights, kept or drawn.
 template <class Value, int SB, int DB>
 void ValueRow(uint8_t* d, const uint8_t* s, const uint8_t* m, int32_t n, const ValueWeights& t) {
   for (int32_t i = 0; i < n; ++i) {
