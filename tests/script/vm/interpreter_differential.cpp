@@ -1,0 +1,356 @@
+// The interpreter against the plain reference interpreter, over programs built from a
+// string of bytes. The bytes pick groups of instructions; every group keeps its memory
+// accesses inside a data window or the stack (an address register or r6 is set right
+// before it is used, the stack instructions are checked by the machine itself), so that
+// any program is safe to run. Jumps and calls land on group starts. Traps go to a handler
+// that changes the context, ends the slice, ends the program or sets the stop flag,
+// depending on the number; a group may also store into the stop flag directly. Both
+// interpreters run the program from the same memory, slice by slice; after every slice the
+// context, the stop flag, the window and the stack, the traps seen and the runtime errors
+// shown must be the same.
+#include "tests/script/vm/interpreter_differential.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "script/vm/interpreter.h"
+#include "script/vm/opcodes.h"
+#include "tests/script/vm/reference_interpreter.h"
+
+namespace {
+
+constexpr uint32_t kImageSize = 4096;
+constexpr uint32_t kStackSize = 512;
+constexpr uint32_t kWindowSize = 256;
+constexpr int kMaxSlices = 300;
+
+// Image (with its count word), stack and data window in one fixed block, so that the
+// addresses in a program are the same in both runs.
+struct Arena {
+  uint8_t image[kImageSize + 4];
+  uint8_t stack[kStackSize];
+  uint8_t window[kWindowSize];
+};
+alignas(16) Arena g_arena;
+Arena g_start;
+
+std::string g_log;  // traps and runtime errors of the current run
+
+uint32_t Address(const void* p) { return ScriptAddress(p); }
+uint32_t WindowAddress(uint32_t offset) { return Address(g_arena.window) + offset % (kWindowSize - 4); }
+uint32_t StackAddress(uint32_t offset) { return Address(g_arena.stack) + offset % (kStackSize - 4); }
+
+int Trap(uint32_t number, ScriptContext* context) {
+  char line[64];
+  std::snprintf(line, sizeof line, "trap %u r0=%u r7=%u\n", number, context->r[0], context->r[7]);
+  g_log += line;
+  context->r[0] = number * 2654435761u ^ context->r[1];
+  switch (number % 8) {
+    case 0: return 1;  // ends the slice
+    case 1: context->state = SCRIPT_STATE_EXIT; return 0;
+    case 2: g_stopScripts = 1; return 0;
+    case 3: context->r[2] += 4; return 0;
+    default: return 0;
+  }
+}
+
+class Input {
+ public:
+  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool empty() const { return at_ >= size_; }
+  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  uint32_t Word() {
+    // Small numbers, edges and any word.
+    static const uint32_t kEdges[] = {0, 1, 2, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 31, 32,
+                                      0x3F800000u, 0x7FC00000u, 0xBF800000u, 0x4F000000u};
+    const uint8_t kind = Byte();
+    if (kind < 96) return kind;
+    if (kind < 160) return kEdges[kind % (sizeof kEdges / sizeof kEdges[0])];
+    return Byte() | Byte() << 8 | Byte() << 16 | static_cast<uint32_t>(Byte()) << 24;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t at_ = 0;
+};
+
+// Builds the program into the image: a list of groups, then a jump fix-up pass.
+class Builder {
+ public:
+  explicit Builder(Input& in) : in_(in) {}
+
+  void Build() {
+    while (!in_.empty() && code_.size() < kImageSize - 64 && starts_.size() < 400) Group();
+    starts_.push_back(static_cast<uint32_t>(code_.size()));
+    // The end: a return to the end-of-program address.
+    Op(OP_PUSH_IMM);
+    Word(kEndOfProgramAddress);
+    Op(OP_RET);
+    const uint32_t base = Address(g_arena.image);
+    for (const Fixup& f : fixups_) {
+      const uint32_t target = base + starts_[f.group % starts_.size()];
+      std::memcpy(&code_[f.at], &target, 4);
+    }
+    std::memcpy(g_arena.image, code_.data(), code_.size());
+  }
+
+ private:
+  struct Fixup {
+    uint32_t at;
+    uint32_t group;
+  };
+
+  void Op(uint8_t op) { code_.push_back(op); }
+  void Word(uint32_t w) {
+    for (int i = 0; i < 4; ++i) code_.push_back(static_cast<uint8_t>(w >> (8 * i)));
+  }
+  // A register byte. Nibbles above 7 name the same registers as their low three bits.
+  void Regs(uint32_t s, uint32_t d) {
+    const uint8_t noise = in_.Byte() & 0x88;
+    code_.push_back(static_cast<uint8_t>((s << 4 | d) | noise));
+  }
+  uint32_t Any() { return in_.Byte() & 7; }
+  uint32_t Writable() { return in_.Byte() % 7; }  // never r7
+  uint32_t Temp() { return in_.Byte() % 6; }      // r0..r5
+  void Target() {
+    fixups_.push_back({static_cast<uint32_t>(code_.size()), in_.Byte()});
+    Word(0);
+  }
+  // Sets r6 to the middle of the window or of the stack.
+  void Frame() {
+    Op(OP_MOV_IMM);
+    Regs(0, 6);
+    Word(in_.Byte() & 1 ? WindowAddress(kWindowSize / 2) : StackAddress(kStackSize / 2));
+  }
+  uint32_t Displacement() { return static_cast<uint32_t>(static_cast<int32_t>(in_.Byte() % 200) - 100); }
+  uint32_t Place() { return in_.Byte() & 1 ? WindowAddress(in_.Byte()) : StackAddress(in_.Word()); }
+
+  void Group() {
+    starts_.push_back(static_cast<uint32_t>(code_.size()));
+    static const uint8_t kRegOps[] = {
+        OP_XCHG, OP_MOV, OP_CMP, OP_SET, OP_ADD, OP_SUB, OP_MUL, OP_DIV, OP_MOD, OP_SHL,
+        OP_SHR, OP_SAR, OP_NEG, OP_NOT, OP_AND, OP_OR, OP_XOR, OP_FTOI, OP_ITOF, OP_FADD,
+        OP_FSUB, OP_FMUL, OP_FDIV, OP_FMOD, OP_FNEG};
+    static const uint8_t kImmOps[] = {OP_MOV_IMM, OP_MOV_SYM, OP_ADD_IMM, OP_SUB_IMM, OP_CMP_IMM};
+    static const uint8_t kAbsOps[] = {OP_LOAD_U8_ABS,  OP_LOAD_S8_ABS,  OP_LOAD_U16_ABS,
+                                      OP_LOAD_S16_ABS, OP_LOAD_32_ABS,  OP_STORE_8_ABS,
+                                      OP_STORE_16_ABS, OP_STORE_32_ABS};
+    static const uint8_t kZeroOps[] = {OP_ZERO_8_ABS,   OP_ZERO_16_ABS,   OP_ZERO_32_ABS,
+                                       OP_ZERO_8_FRAME, OP_ZERO_16_FRAME, OP_ZERO_32_FRAME};
+    static const uint8_t kFrameOps[] = {
+        OP_LEA_FRAME,      OP_LOAD_U8_FRAME,  OP_LOAD_S8_FRAME, OP_LOAD_U16_FRAME,
+        OP_LOAD_S16_FRAME, OP_LOAD_32_FRAME,  OP_STORE_8_FRAME, OP_STORE_16_FRAME,
+        OP_STORE_32_FRAME};
+    const uint8_t kind = in_.Byte() % 16;
+    switch (kind) {
+      case 0:
+      case 1: {  // register to register
+        const uint8_t op = kRegOps[in_.Byte() % sizeof kRegOps];
+        Op(op);
+        if (op == OP_XCHG) Regs(Writable(), Writable());
+        else Regs(Any(), Writable());
+        break;
+      }
+      case 2: {  // immediates
+        const uint8_t op = kImmOps[in_.Byte() % sizeof kImmOps];
+        Op(op);
+        Regs(Any(), Writable());
+        Word(in_.Word());
+        break;
+      }
+      case 3: {  // absolute addresses
+        const uint8_t op = kAbsOps[in_.Byte() % sizeof kAbsOps];
+        Op(op);
+        Regs(Any(), Writable());
+        Word(Place());
+        break;
+      }
+      case 4: {  // zero tests
+        const uint8_t op = kZeroOps[in_.Byte() % sizeof kZeroOps];
+        if (op >= OP_ZERO_8_FRAME) Frame();
+        Op(op);
+        Word(op >= OP_ZERO_8_FRAME ? Displacement() : Place());
+        break;
+      }
+      case 5: {  // frame forms, one to three of them
+        Frame();
+        for (int n = 1 + in_.Byte() % 3; n > 0; --n) {
+          Op(kFrameOps[in_.Byte() % sizeof kFrameOps]);
+          Regs(Any(), Temp());
+          Word(Displacement());
+        }
+        break;
+      }
+      case 6:
+      case 7: {  // through an address register, set by a mov or by lea from the frame
+        const uint32_t a = Temp();
+        if (in_.Byte() & 1) {
+          Op(OP_MOV_IMM);
+          Regs(0, a);
+          Word(Place());
+        } else {
+          Frame();
+          Op(OP_LEA_FRAME);
+          Regs(0, a);
+          Word(Displacement());
+        }
+        static const uint8_t kIndirectOps[] = {
+            OP_LOAD_U8_IND,  OP_LOAD_S8_IND,  OP_LOAD_U16_IND,  OP_LOAD_S16_IND,
+            OP_LOAD_32_IND,  OP_STORE_8_IND,  OP_STORE_16_IND,  OP_STORE_32_IND,
+            OP_PREOP,        OP_POSTOP,       OP_PREINC_8,      OP_POSTINC_8,
+            OP_PREDEC_8,     OP_POSTDEC_8,    OP_PREINC_16,     OP_POSTINC_16,
+            OP_PREDEC_16,    OP_POSTDEC_16};
+        const uint8_t op = kIndirectOps[in_.Byte() % sizeof kIndirectOps];
+        Op(op);
+        if (op >= OP_STORE_8_IND && op <= OP_STORE_32_IND) Regs(Any(), a);
+        else Regs(a, Writable());
+        if (op == OP_PREOP || op == OP_POSTOP) Word(in_.Word());
+        break;
+      }
+      case 8: {  // the stack
+        const uint8_t which = in_.Byte() % 3;
+        if (which == 0) { Op(OP_PUSH); Regs(Any(), 0); }
+        else if (which == 1) { Op(OP_PUSH_IMM); Word(in_.Word()); }
+        else { Op(OP_POP); Regs(0, Writable()); }
+        break;
+      }
+      case 9:  // frames
+        Op(in_.Byte() & 1 ? OP_ENTER : OP_LEAVE);
+        Word(in_.Byte() % 64 * 4);
+        break;
+      case 10:
+      case 11:  // jumps
+        Op(static_cast<uint8_t>(OP_JMP + in_.Byte() % (OP_JBE - OP_JMP + 1)));
+        Target();
+        break;
+      case 12: {  // calls, and returns through a pushed address
+        const uint8_t which = in_.Byte() % 3;
+        if (which == 0) {
+          Op(OP_CALL);
+          Target();
+        } else if (which == 1) {
+          const uint32_t a = Temp();
+          Op(OP_MOV_IMM);
+          Regs(0, a);
+          if (in_.Byte() % 8 == 0) Word(0);
+          else Target();
+          Op(OP_CALL_REG);
+          Regs(a, 0);
+        } else {
+          Op(OP_PUSH_IMM);
+          if (in_.Byte() % 8 == 0) Word(kEndOfProgramAddress);
+          else Target();
+          Op(OP_RET);
+        }
+        break;
+      }
+      case 13:  // traps
+        Op(OP_TRAP);
+        code_.push_back(in_.Byte());
+        code_.push_back(in_.Byte() & 1);
+        break;
+      case 14: {  // the stop flag, written by the program
+        const uint32_t a = Temp();
+        Op(OP_MOV_IMM);
+        Regs(0, a);
+        Word(in_.Byte() & 1);
+        Op(OP_STORE_32_ABS);
+        Regs(a, 0);
+        Word(Address(const_cast<int32_t*>(&g_stopScripts)));
+        break;
+      }
+      default:  // nothing, or a byte that is no opcode (rarely)
+        Op(in_.Byte() % 16 == 0 ? static_cast<uint8_t>(OPCODE_COUNT + in_.Byte() % (256 - OPCODE_COUNT))
+                                : OP_NOP);
+        break;
+    }
+  }
+
+  Input& in_;
+  std::vector<uint8_t> code_;
+  std::vector<uint32_t> starts_;
+  std::vector<Fixup> fixups_;
+};
+
+// What a run leaves after each slice.
+struct Trace {
+  std::vector<uint8_t> bytes;
+  std::string log;
+};
+
+Trace Run(int (*exec)(ScriptContext*), const ScriptContext& start) {
+  g_arena = g_start;
+  ScriptContext context = start;
+  g_stopScripts = 0;
+  g_log.clear();
+  Trace trace;
+  for (int slice = 0; slice < kMaxSlices && context.state == SCRIPT_STATE_RUNNING; ++slice) {
+    exec(&context);
+    const uint8_t* c = reinterpret_cast<const uint8_t*>(&context);
+    trace.bytes.insert(trace.bytes.end(), c, c + sizeof context);
+    trace.bytes.push_back(static_cast<uint8_t>(g_stopScripts));
+    trace.bytes.insert(trace.bytes.end(), g_arena.stack, g_arena.stack + kStackSize);
+    trace.bytes.insert(trace.bytes.end(), g_arena.window, g_arena.window + kWindowSize);
+    g_stopScripts = 0;
+  }
+  trace.log = g_log;
+  return trace;
+}
+
+}  // namespace
+
+namespace vmtest {
+
+void RecordInterpreterMessage(const char* text) { g_log += std::string("error ") + text + "\n"; }
+
+std::string CompareInterpreters(const uint8_t* data, size_t size) {
+  Input in(data, size);
+  std::memset(&g_arena, 0, sizeof g_arena);
+  ScriptContext start{};
+  start.imageBase = Address(g_arena.image);
+  start.imageSize = kImageSize;
+  start.refCount = start.imageBase + kImageSize;
+  start.stackBase = Address(g_arena.stack);
+  start.stackSize = kStackSize;
+  start.pc = start.imageBase;
+  for (int i = 0; i < 6; ++i) start.r[i] = in.Word();
+  start.r[6] = WindowAddress(kWindowSize / 2);
+  start.r[7] = start.stackBase + kStackSize;
+  const uint8_t flags = in.Byte();
+  start.flagZ = flags & 1;
+  start.flagL = flags >> 1 & 1;
+  start.flagB = flags >> 2 & 1;
+  uint32_t fill = in.Word() | 1;
+  for (uint32_t i = 0; i < kWindowSize; ++i) {
+    fill ^= fill << 13;
+    fill ^= fill >> 17;
+    fill ^= fill << 5;
+    g_arena.window[i] = static_cast<uint8_t>(fill >> 24);
+  }
+  Builder(in).Build();
+  g_start = g_arena;
+
+  SetTrapHandler(Trap);
+  const Trace expected = Run(ReferenceExecProgram, start);
+  const Trace actual = Run(ExecProgram, start);
+  if (expected.log != actual.log)
+    return "reference log:\n" + expected.log + "interpreter log:\n" + actual.log;
+  if (expected.bytes != actual.bytes) {
+    const size_t n = std::min(expected.bytes.size(), actual.bytes.size());
+    size_t at = 0;
+    while (at < n && expected.bytes[at] == actual.bytes[at]) ++at;
+    const size_t record = sizeof(ScriptContext) + 1 + kStackSize + kWindowSize;
+    char text[128];
+    std::snprintf(text, sizeof text, "slices %zu vs %zu; first difference in slice %zu at byte %zu",
+                  expected.bytes.size() / record, actual.bytes.size() / record, at / record,
+                  at % record);
+    return text;
+  }
+  return {};
+}
+
+}  // namespace vmtest
