@@ -128,10 +128,15 @@ int ExecProgram(ScriptContext* context) {
     pc += 4;                              \
   } while (0)
 #define STACK_OK(sp) (static_cast<uint32_t>((sp) - stack_base) < stack_size)
-#define NEXT()                                                                      \
-  do {                                                                              \
+// After every instruction: the stop flag, then the slice's count.
+#define CHECK()                                    \
+  do {                                             \
     if (g_stopScripts || --budget == 0) goto done; \
-    goto* kDispatch[*pc++];                                                         \
+  } while (0)
+#define NEXT()                \
+  do {                        \
+    CHECK();                  \
+    goto* kDispatch[*pc++];   \
   } while (0)
 #define FLAGS(x, y)                                                  \
   do {                                                               \
@@ -204,11 +209,35 @@ op_LOAD_32_ABS:
   IMM();
   R[d] = Load32(imm);
   NEXT();
-op_LEA_FRAME:
+op_LEA_FRAME: {
   REGS();
   IMM();
-  R[d] = R[6] + imm;
-  NEXT();
+  const uint32_t address = R[6] + imm;
+  R[d] = address;
+  // The compiler reaches a local variable by lea and then an access through the same
+  // register. Such an access runs here, with the address at hand, after the lea has been
+  // counted and the stop flag read like after any instruction.
+  CHECK();
+  if ((pc[0] == OP_LOAD_32_IND || pc[0] == OP_POSTOP) && ((pc[1] >> 4) & 7) == d) {
+    const uint32_t value = Load32(address);
+    const uint32_t dest = pc[1] & 7;
+    if (pc[0] == OP_POSTOP) {
+      std::memcpy(&imm, pc + 2, sizeof imm);
+      Store32(address, value + imm);
+      pc += 6;
+    } else {
+      pc += 2;
+    }
+    R[dest] = value;
+    NEXT();
+  }
+  if (pc[0] == OP_STORE_32_IND && (pc[1] & 7) == d) {
+    Store32(address, R[(pc[1] >> 4) & 7]);
+    pc += 2;
+    NEXT();
+  }
+  goto* kDispatch[*pc++];
+}
 op_LOAD_U8_FRAME:
   REGS();
   IMM();
@@ -644,6 +673,7 @@ done:
 #undef REGS
 #undef IMM
 #undef STACK_OK
+#undef CHECK
 #undef NEXT
 #undef FLAGS
 #undef JUMP_IF
