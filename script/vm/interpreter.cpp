@@ -376,7 +376,12 @@ op_LEAVE:
     R[6] = Load32(save + 20);
     R[7] = save + kFrameSaveBytes;
   }
-  NEXT();
+  // A function's leave is followed by its ret: that runs here, once the leave has been
+  // counted and the stop flag read.
+  CHECK();
+  if (*pc != OP_RET) goto* kDispatch[*pc++];
+  ++pc;
+  goto ret;
 op_CALL:
   IMM();
   R[7] -= 4;
@@ -396,6 +401,7 @@ op_CALL_REG:
   pc = ScriptPointer(R[s]);
   NEXT();
 op_RET:
+ret:
   R[7] += 4;
   if (!STACK_OK(R[7])) goto stack_error;
   imm = Load32(R[7] - 4);

@@ -2,7 +2,8 @@
 // string of bytes. The bytes pick groups of instructions; every group keeps its memory
 // accesses inside a data window or the stack (an address register or r6 is set right
 // before it is used, the stack instructions are checked by the machine itself), so that
-// any program is safe to run. Jumps and calls land on group starts. Traps go to a handler
+// any program is safe to run. Jumps and calls land on group starts (or on the function
+// that a group places right behind its call, ending in leave and ret). Traps go to a handler
 // that changes the context, ends the slice, ends the program or sets the stop flag,
 // depending on the number; a group may also store into the stop flag directly. Both
 // interpreters run the program from the same memory, slice by slice; after every slice the
@@ -145,7 +146,7 @@ class Builder {
         OP_LEA_FRAME,      OP_LOAD_U8_FRAME,  OP_LOAD_S8_FRAME, OP_LOAD_U16_FRAME,
         OP_LOAD_S16_FRAME, OP_LOAD_32_FRAME,  OP_STORE_8_FRAME, OP_STORE_16_FRAME,
         OP_STORE_32_FRAME};
-    const uint8_t kind = in_.Byte() % 16;
+    const uint8_t kind = in_.Byte() % 17;
     switch (kind) {
       case 0:
       case 1: {  // register to register
@@ -261,6 +262,30 @@ class Builder {
         Op(OP_STORE_32_ABS);
         Regs(a, 0);
         Word(Address(const_cast<int32_t*>(&g_stopScripts)));
+        break;
+      }
+      case 15: {  // a call of a function placed right behind the call, jumped over
+        Op(OP_CALL);
+        const size_t call_target = code_.size();
+        Word(0);
+        Op(OP_JMP);
+        const size_t jump_target = code_.size();
+        Word(0);
+        const uint32_t function = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
+        std::memcpy(&code_[call_target], &function, 4);
+        const uint32_t locals = in_.Byte() % 16 * 4;
+        Op(OP_ENTER);
+        Word(locals);
+        for (int n = in_.Byte() % 4; n > 0; --n) {
+          static const uint8_t kBodyOps[] = {OP_ADD, OP_SUB, OP_MOV, OP_XOR, OP_CMP};
+          Op(kBodyOps[in_.Byte() % sizeof kBodyOps]);
+          Regs(Any(), Writable());
+        }
+        Op(OP_LEAVE);
+        Word(locals);
+        Op(OP_RET);
+        const uint32_t after = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
+        std::memcpy(&code_[jump_target], &after, 4);
         break;
       }
       default:  // nothing, or a byte that is no opcode (rarely)
