@@ -138,6 +138,42 @@ int ExecProgram(ScriptContext* context) {
     CHECK();                  \
     goto* kDispatch[*pc++];   \
   } while (0)
+// enter with imm bytes of locals, from the stack pointer sp (the value of r7).
+#define ENTER_FROM(sp)                         \
+  do {                                         \
+    const uint32_t top = (sp) - kFrameSaveBytes - imm; \
+    R[7] = top;                                \
+    if (!STACK_OK(top)) goto stack_error;      \
+    const uint32_t save = top + imm;           \
+    Store32(save, R[1]);                       \
+    Store32(save + 4, R[2]);                   \
+    Store32(save + 8, R[3]);                   \
+    Store32(save + 12, R[4]);                  \
+    Store32(save + 16, R[5]);                  \
+    Store32(save + 20, R[6]);                  \
+    R[6] = save + 20;                          \
+    NEXT();                                    \
+  } while (0)
+// ret from the stack pointer sp (the value of r7). The argument clean-up after a call
+// (add to r7) runs at once, once the ret has been counted and the stop flag read.
+#define RET_FROM(sp)                                         \
+  do {                                                       \
+    const uint32_t after = (sp) + 4;                         \
+    R[7] = after;                                            \
+    if (!STACK_OK(after)) goto stack_error;                  \
+    imm = Load32(after - 4);                                 \
+    pc = ScriptPointer(imm);                                 \
+    if (imm == kEndOfProgramAddress) {                       \
+      context->state = SCRIPT_STATE_ENDED;                   \
+      goto done;                                             \
+    }                                                        \
+    CHECK();                                                 \
+    if (pc[0] != OP_ADD_IMM || (pc[1] & 7) != kStackRegister) goto* kDispatch[*pc++]; \
+    std::memcpy(&imm, pc + 2, sizeof imm);                   \
+    pc += 6;                                                 \
+    R[7] = after + imm;                                      \
+    NEXT();                                                  \
+  } while (0)
 #define FLAGS(x, y)                                                  \
   do {                                                               \
     z = (x) == (y);                                                  \
@@ -346,19 +382,7 @@ op_POP:
   NEXT();
 op_ENTER:
   IMM();
-  R[7] -= kFrameSaveBytes + imm;
-  if (!STACK_OK(R[7])) goto stack_error;
-  {
-    const uint32_t save = R[7] + imm;
-    Store32(save, R[1]);
-    Store32(save + 4, R[2]);
-    Store32(save + 8, R[3]);
-    Store32(save + 12, R[4]);
-    Store32(save + 16, R[5]);
-    Store32(save + 20, R[6]);
-    R[6] = save + 20;
-  }
-  NEXT();
+  ENTER_FROM(R[7]);
 op_LEAVE:
   IMM();
   if (!STACK_OK(R[7] + imm + kFrameSaveBytes)) {
@@ -375,20 +399,28 @@ op_LEAVE:
     R[5] = Load32(save + 16);
     R[6] = Load32(save + 20);
     R[7] = save + kFrameSaveBytes;
+    // A function's leave is followed by its ret: that runs here, once the leave has been
+    // counted and the stop flag read.
+    CHECK();
+    if (*pc != OP_RET) goto* kDispatch[*pc++];
+    ++pc;
+    RET_FROM(save + kFrameSaveBytes);
   }
-  // A function's leave is followed by its ret: that runs here, once the leave has been
-  // counted and the stop flag read.
-  CHECK();
-  if (*pc != OP_RET) goto* kDispatch[*pc++];
-  ++pc;
-  goto ret;
-op_CALL:
+op_CALL: {
   IMM();
-  R[7] -= 4;
-  if (!STACK_OK(R[7])) goto stack_error;
-  Store32(R[7], ScriptAddress(pc));
+  const uint32_t sp = R[7] - 4;
+  R[7] = sp;
+  if (!STACK_OK(sp)) goto stack_error;
+  Store32(sp, ScriptAddress(pc));
   pc = ScriptPointer(imm);
-  NEXT();
+  // A function starts with its enter, which runs here once the call has been counted and
+  // the stop flag read, with the stack pointer at hand.
+  CHECK();
+  if (*pc != OP_ENTER) goto* kDispatch[*pc++];
+  std::memcpy(&imm, pc + 1, sizeof imm);
+  pc += 5;
+  ENTER_FROM(sp);
+}
 op_CALL_REG:
   REGS();
   if (R[s] == 0) {
@@ -401,16 +433,7 @@ op_CALL_REG:
   pc = ScriptPointer(R[s]);
   NEXT();
 op_RET:
-ret:
-  R[7] += 4;
-  if (!STACK_OK(R[7])) goto stack_error;
-  imm = Load32(R[7] - 4);
-  pc = ScriptPointer(imm);
-  if (imm == kEndOfProgramAddress) {
-    context->state = SCRIPT_STATE_ENDED;
-    goto done;
-  }
-  NEXT();
+  RET_FROM(R[7]);
 op_PREOP: {
   REGS();
   IMM();
@@ -683,4 +706,6 @@ done:
 #undef NEXT
 #undef FLAGS
 #undef JUMP_IF
+#undef ENTER_FROM
+#undef RET_FROM
 }

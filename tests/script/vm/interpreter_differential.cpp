@@ -268,6 +268,11 @@ class Builder {
         Op(OP_CALL);
         const size_t call_target = code_.size();
         Word(0);
+        if (in_.Byte() & 1) {  // the argument clean-up
+          Op(OP_ADD_IMM);
+          Regs(in_.Byte() & 15, 7);
+          Word(in_.Byte() % 3 * 4);
+        }
         Op(OP_JMP);
         const size_t jump_target = code_.size();
         Word(0);
