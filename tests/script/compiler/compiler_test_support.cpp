@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include "script/compiler/compiler_internal.h"
 #include "script/vm/interpreter.h"
 #include "script/vm/program.h"
+#include "tests/script/vm/reference_interpreter.h"
 #include "tests/support/game_runner.h"
 
 namespace ctest {
@@ -235,6 +239,54 @@ int RecordTrap(uint32_t number, ScriptContext* context) {
   return 0;
 }
 
+// The first slices of every run also go through the plain reference interpreter, from
+// the same memory: both must leave the same context, image, stack, extern heap and
+// traps.
+constexpr int kReferenceSlices = 200;
+
+struct Memory {
+  std::vector<uint8_t> image, stack, heap;
+};
+
+Memory Take(const ScriptContext* context) {
+  const uint8_t* image = ScriptPointer(context->imageBase);
+  const uint8_t* stack = ScriptPointer(context->stackBase);
+  return {{image, image + context->imageSize},
+          {stack, stack + context->stackSize},
+          {g_externHeap, g_externHeap + g_externHeapSize}};
+}
+
+void Put(const Memory& memory, ScriptContext* context) {
+  std::memcpy(ScriptPointer(context->imageBase), memory.image.data(), memory.image.size());
+  std::memcpy(ScriptPointer(context->stackBase), memory.stack.data(), memory.stack.size());
+  if (g_externHeapSize) std::memcpy(g_externHeap, memory.heap.data(), memory.heap.size());
+}
+
+void RunSliceBesideReference(ScriptContext* context, Run& run) {
+  const ScriptContext before = *context;
+  const Memory memory = Take(context);
+  const size_t traps = run.traps.size();
+  const int32_t stop = g_stopScripts;
+  ReferenceExecProgram(context);
+  const ScriptContext expected = *context;
+  const Memory expected_memory = Take(context);
+  const std::vector<std::vector<uint32_t>> expected_traps(run.traps.begin() + traps, run.traps.end());
+  const int32_t expected_stop = g_stopScripts;
+  *context = before;
+  Put(memory, context);
+  run.traps.resize(traps);
+  g_stopScripts = stop;
+  ExecProgram(context);
+  const bool same = std::memcmp(&expected, context, sizeof expected) == 0 &&
+                    expected_memory.image == Take(context).image &&
+                    expected_memory.stack == Take(context).stack &&
+                    expected_memory.heap == Take(context).heap &&
+                    std::equal(expected_traps.begin(), expected_traps.end(), run.traps.begin() + traps,
+                               run.traps.end()) &&
+                    expected_stop == g_stopScripts;
+  if (!same) ADD_FAILURE() << "the slice at pc " << before.pc << " ran otherwise in the reference interpreter";
+}
+
 }  // namespace
 
 void* LoadUnit(const std::string& root, std::string* messages) {
@@ -265,8 +317,10 @@ Run RunLoaded(void* program) {
   SetTrapHandler(RecordTrap);
   const int32_t saved_level = g_errorLevel;
   g_errorLevel = 0;  // a runtime error shows no box here; the state tells
-  for (int slice = 0; slice < 400000 && context->state == SCRIPT_STATE_RUNNING; ++slice)
-    ExecProgram(context);
+  for (int slice = 0; slice < 400000 && context->state == SCRIPT_STATE_RUNNING; ++slice) {
+    if (slice < kReferenceSlices) RunSliceBesideReference(context, run);
+    else ExecProgram(context);
+  }
   g_errorLevel = saved_level;
   SetTrapHandler(saved_handler);
   g_run = nullptr;

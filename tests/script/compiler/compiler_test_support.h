@@ -52,7 +52,9 @@ struct Build {
 Build BuildUnit(const std::string& root, bool keep_program = false);
 
 // A unit run to its end in the interpreter. Trap n of the unit records its arguments;
-// trap 0 with one argument is the usual out(x).
+// trap 0 with one argument is the usual out(x). The first slices also run in the plain
+// reference interpreter, from the same memory; a slice that leaves anything otherwise
+// fails the test.
 struct Run {
   bool compiled = false;
   std::string messages;
