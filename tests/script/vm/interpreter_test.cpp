@@ -20,6 +20,7 @@
 #include "script/vm/program.h"
 #include "tests/script/vm/assembler.h"
 #include "tests/script/vm/error_box.h"
+#include "tests/script/vm/reference_interpreter.h"
 
 namespace {
 
@@ -566,6 +567,58 @@ TEST_F(InterpreterTest, AnEndedProgramRunsNoFurther) {
   machine_.context()->r[0] = 0;
   ExecProgram(machine_.context());
   EXPECT_EQ(machine_.context()->r[0], 0u);
+}
+
+// Pairs of instructions that the interpreter runs together still count as two: a slice
+// that ends after the first stops before the second, and every slice leaves what the
+// plain reference interpreter leaves. Each case names how many instructions run up to and
+// including the first of the pair; NOPs in front put it last in the slice, or one earlier.
+TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
+  struct PairCase {
+    const char* code;  // "second" labels the pair's second instruction
+    int first;
+  };
+  const PairCase kCases[] = {
+      {"LEA_FRAME r2, 4\nsecond: LOAD_32_IND r2, r3", 1},
+      {"LEA_FRAME r2, 8\nsecond: STORE_32_IND r1, r2", 1},
+      {"LEA_FRAME r2, 12\nsecond: POSTOP r2, r3, 5", 1},
+      {"CALL f\nJMP out\nf:\nsecond: ENTER 8\nLEAVE 8\nRET\nout:", 1},
+      {"CALL f\nJMP out\nf: ENTER 8\nLEAVE 8\nsecond: RET\nout:", 3},
+      {"CALL f\nsecond: ADD_IMM r7, 4\nJMP out\nf: RET\nout:", 2},
+  };
+  ScriptContext* context = machine_.context();
+  for (const PairCase& c : kCases) {
+    for (int padding : {kSliceInstructions - c.first, kSliceInstructions - c.first - 1}) {
+      SCOPED_TRACE(std::string(c.code) + " after " + std::to_string(padding) + " NOPs");
+      std::string code;
+      for (int i = 0; i < padding; ++i) code += "NOP\n";
+      machine_.Load(code + c.code + "\nTRAP 0");
+      MachineState start = machine_.Read();
+      for (int i = 0; i < 6; ++i) start.r[i] = 0x01010101u * (i + 1);
+      start.r[6] = machine_.Value("data+16");
+      start.r[7] = context->stackBase + kStackSize - 8;
+      machine_.Write(start);
+      for (int slice = 0; slice < 3; ++slice) {
+        const ScriptContext before = *context;
+        const MachineState before_state = machine_.Read();
+        ReferenceExecProgram(context);
+        const MachineState expected = machine_.Read();
+        *context = before;
+        machine_.Write(before_state);
+        ExecProgram(context);
+        const MachineState got = machine_.Read();
+        EXPECT_EQ(0, std::memcmp(got.r, expected.r, sizeof got.r)) << "slice " << slice;
+        EXPECT_EQ(0, std::memcmp(got.flags, expected.flags, sizeof got.flags));
+        EXPECT_EQ(0, std::memcmp(got.data, expected.data, kDataSize));
+        EXPECT_EQ(0, std::memcmp(got.stack, expected.stack, kStackSize));
+        EXPECT_EQ(got.pc, expected.pc) << "slice " << slice;
+        EXPECT_EQ(got.state, expected.state);
+        if (slice == 0 && padding == kSliceInstructions - c.first) {
+          EXPECT_EQ(got.pc, machine_.assembler().Label("second")) << "the slice ends between the two";
+        }
+      }
+    }
+  }
 }
 
 // A small function call through the calling convention: arguments pushed last first, the
