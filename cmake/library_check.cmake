@@ -7,8 +7,7 @@
 # would close a cycle cannot hide in the link of the whole runtime.
 #
 # Stand-ins. A part that is not built yet is stood in for by bodies in files named
-# *_stub.cpp (and by the placeholder rows of the builtin list, whose handlers are made in
-# script/builtins/builtin_placeholders_stub.cpp). When a real definition of a symbol exists
+# *_stub.cpp. When a real definition of a symbol exists
 # anywhere beside its stand-in, the stand-in has outlived its part, and link order alone
 # would decide which body runs: the check fails and names both. The commit that makes a
 # part real deletes its stand-ins.

@@ -1,10 +1,17 @@
 // gclear, gblita and the dirty-rectangle, sprite and hit-area builtins.
 #include "graphics/planes/plane_table.h"
+#include "graphics/planes/presenter.h"
 #include "graphics/rotate_bilinear/rotate_blit_smooth.h"
 #include "graphics/sprites/dirty_rects.h"
 #include "graphics/sprites/hit_areas.h"
+#include "graphics/sprites/sprite_draw.h"
 #include "graphics/sprites/sprites.h"
 #include "script/builtins/builtin.h"
+
+namespace {
+// Sprites are drawn under the lock that the presenters' paint and present take.
+const bool kLocksSprites = SetSpriteDrawLock(LockGraphics, UnlockGraphics);
+}  // namespace
 
 int32_t Builtin_gclear(uint32_t* args) {
   return ClearPlane(ArgWord(args, 0), ArgPtr<const Rect>(args, 1), ArgWord(args, 2));
@@ -53,6 +60,7 @@ int32_t Builtin_sp_org(uint32_t* args) {
   return SetLayerOrigin(ArgWord(args, 0), ArgInt(args, 1), ArgInt(args, 2));
 }
 int32_t Builtin_sp_sort(uint32_t* args) { return SortSprites(ArgWord(args, 0), ArgWord(args, 1)); }
+int32_t Builtin_sp_draw(uint32_t* args) { return DrawSprites(ArgWord(args, 0), ArgPtr<Rect>(args, 1)); }
 int32_t Builtin_sp_rect(uint32_t* args) {
   return GetSpriteRect(ArgPtr<Sprite>(args, 0), ArgPtr<Rect>(args, 1));
 }

@@ -53,7 +53,7 @@ inline int32_t CallerArgumentWords(const uint32_t* args) {
 // Every handler of the builtin table, declared from the one list of builtins, so that
 // each handler module that includes this header has its signature checked.
 #include "script/builtins/builtin_list.h"
-#define BUILTIN_HANDLER_DECLARATION(number, name, count, yield, handler, prototype) \
+#define BUILTIN_HANDLER_DECLARATION(number, name, count, yield, prototype) \
   int32_t Builtin_##name(uint32_t* args);
 BUILTIN_LIST(BUILTIN_HANDLER_DECLARATION)
 #undef BUILTIN_HANDLER_DECLARATION

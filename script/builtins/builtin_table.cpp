@@ -2,7 +2,7 @@
 #include "script/builtins/dispatcher.h"
 
 namespace {
-#define BUILTIN_NUMBER(number, name, count, yield, handler, prototype) number,
+#define BUILTIN_NUMBER(number, name, count, yield, prototype) number,
 constexpr int kListedNumbers[] = {BUILTIN_LIST(BUILTIN_NUMBER)};
 #undef BUILTIN_NUMBER
 
@@ -18,7 +18,7 @@ static_assert(NumbersFollowTheRows(), "each row's number is its position in the 
 }  // namespace
 
 const BuiltinTable g_builtinTable = {
-#define BUILTIN_ENTRY(number, name, count, yield, handler, prototype) \
+#define BUILTIN_ENTRY(number, name, count, yield, prototype) \
   {yield, #name, Builtin_##name, count},
     BUILTIN_LIST(BUILTIN_ENTRY)
 #undef BUILTIN_ENTRY
