@@ -1,9 +1,11 @@
 // The demo game: a landscape painted pixel by pixel through ginfo, saved as a PNG file and
 // loaded again as the backdrop; a turning pyramid rendered over it each second, Japanese
-// text (anti-aliased and plain) over both, shown with update; a counter thread beside the
-// main script, the caption and a line of the screen counting down, the debug output (F8)
-// collecting the lines, a chord streamed in a loop with a chime each second, and the end
-// by exit.
+// text (anti-aliased and plain) over both, shown with update; sprites over the backdrop (a
+// rolling ball, a larger one scaled and spinning, a translucent panel) moved 25 times a
+// second, sp_draw restoring and redrawing only what changed, and a mouse click on the ball
+// or the panel found through their hit areas; a counter thread beside the main script, the
+// caption and a line of the screen counting down, the debug output (F8) collecting the
+// lines, a chord streamed in a loop with a chime each second, and the end by exit.
 #include "builtins.h"
 
 struct Vec { float x; float y; float z; };
@@ -11,6 +13,7 @@ struct Light { float b; float g; float r; float range; char kind; };
 struct Material { int color; void *texture; char mode; };
 struct PlaneInfo { int width; int height; int bits; char *top; int step; int *palette; };
 struct FontDesc { char face[32]; int height; int escapement; int flags; int weight; };
+struct Cursor { int x; int y; int wheel; int bits; };
 
 // Text colour words: an index of the palette in force (3:3:2), the background index
 // in bits 8 to 15, and whether the box is filled with it.
@@ -24,6 +27,28 @@ struct FontDesc { char face[32]; int height; int escapement; int flags; int weig
 #define PAINTED 1
 #define LOADED 2
 int g_backdrop;
+
+// The sprites' images, and the words of a sprite record the demo writes: kind, layer and
+// flags in word 0 (flags in its top half), x and y, the pivot, the scale, the angle and
+// the first word of the blend record (mode, sub, alpha, level).
+#define BALL 4
+#define PANEL 5
+#define CHANGED 0x10000
+#define X 4
+#define Y 5
+#define PIVOT_X 6
+#define PIVOT_Y 7
+#define SCALE_X 8
+#define SCALE_Y 9
+#define ANGLE 12
+#define BLEND 17
+int *g_ball;
+int *g_bigBall;
+int *g_panel;
+int *g_ballArea;
+int *g_panelArea;
+int g_ballStep;
+int g_panelAlpha;
 
 int g_ticks;
 int g_hills[640];
@@ -115,19 +140,7 @@ void paint()
 	}
 }
 
-// The backdrop copied onto the screen page, row by row.
-void show_backdrop()
-{
-	struct PlaneInfo screen;
-	struct PlaneInfo back;
-	int y;
-	ginfo(0, &screen);
-	ginfo(g_backdrop, &back);
-	for (y = 0; y < screen.height; y++)
-		memcpy(screen.top + y * screen.step, back.top + y * back.step, screen.width * 3);
-}
-
-// The pixels of the screen page that the pyramid changed.
+// The pixels of the screen page that the pyramid and the sprites changed.
 int pyramid_pixels()
 {
 	struct PlaneInfo screen;
@@ -148,10 +161,102 @@ int pyramid_pixels()
 	return n;
 }
 
+// A ball with a light and a dark half on black, which the key blend leaves out.
+void paint_ball()
+{
+	struct PlaneInfo info;
+	char *row;
+	char *p;
+	int x, y, dx, dy, d;
+	ginfo(BALL, &info);
+	row = info.top;
+	for (y = 0; y < info.height; y++) {
+		p = row;
+		for (x = 0; x < info.width; x++) {
+			dx = x * 2 - 31;
+			dy = y * 2 - 31;
+			d = dx * dx + dy * dy;
+			p[0] = 0; p[1] = 0; p[2] = 0;
+			if (d < 900) {
+				p[0] = 40;
+				p[1] = 120 + (x + y) * 2;
+				p[2] = 250;
+				if (dx + dy > 0) { p[0] = 200; p[1] = 80; p[2] = 30 + y * 3; }
+			}
+			p += 3;
+		}
+		row += info.step;
+	}
+}
+
+// The sprites: the ball rolls on the hills, the big ball spins on the left and the panel
+// floats right of the pyramid; the ball and the panel have hit areas of their own size.
+void make_sprites()
+{
+	char key[12];
+	char alpha[12];
+	int i;
+	galloc(BALL, 32, 32, 24);
+	paint_ball();
+	galloc(PANEL, 170, 40, 24);
+	gclear(PANEL, 0, 0x203070);
+	gtext(PANEL, 12, 10, WHITE, "クリックしてね");
+	for (i = 0; i < 12; i++) { key[i] = 0; alpha[i] = 0; }
+	key[0] = 1;  // the key blend, key colour black
+	alpha[0] = 3;  // constant alpha
+	g_panelAlpha = 128;
+	alpha[2] = g_panelAlpha;
+	sp_flag(0);  // sprites are redrawn when the demo marks them changed
+	sp_setbg(g_backdrop);
+	g_ball = sp_set(0, 2, 20, 366, BALL, 0, key);
+	g_bigBall = sp_set(1, 2, 80, 200, BALL, 0, key);
+	g_bigBall[PIVOT_X] = 16;
+	g_bigBall[PIVOT_Y] = 16;
+	g_bigBall[SCALE_X] = 0x20000;
+	g_bigBall[SCALE_Y] = 0x20000;
+	g_panel = sp_set(2, 2, 340, 280, PANEL, 0, alpha);
+	g_ballArea = hit_set(0, 1, g_ball, 0, 1);
+	g_panelArea = hit_set(1, 1, g_panel, 0, 2);
+	g_ballStep = 8;
+}
+
+// One frame: a click on the ball turns it round, a click on the panel changes its
+// opacity; the sprites move, and the changed part of the page is shown.
+void frame(int t)
+{
+	struct Cursor cursor;
+	int rect[4];
+	int *hit;
+	getpoint(&cursor);
+	if (cursor.bits & 0x10000) {
+		hit = hit_point(cursor.x, cursor.y, -1);
+		if (hit == g_ballArea) {
+			g_ballStep = -g_ballStep;
+			log_out("ボールをクリックしました。");
+		}
+		if (hit == g_panelArea) {
+			g_panelAlpha = 352 - g_panelAlpha;
+			g_panel[BLEND] = 3 | g_panelAlpha << 16;
+			g_panel[0] = g_panel[0] | CHANGED;
+			log_out("パネルをクリックしました (不透明度 %d)。", g_panelAlpha);
+		}
+	}
+	g_ball[X] = g_ball[X] + g_ballStep;
+	if (g_ball[X] > 590 || g_ball[X] < 10) g_ballStep = -g_ballStep;
+	g_ball[0] = g_ball[0] | CHANGED;
+	g_bigBall[ANGLE] = t * 40;
+	g_bigBall[Y] = 200 + (t % 50 - 25) * (t % 50 - 25) / 12 - 25;
+	g_bigBall[0] = g_bigBall[0] | CHANGED;
+	g_panel[X] = 340 + t % 100 * (100 - t % 100) / 40;
+	g_panel[0] = g_panel[0] | CHANGED;
+	sp_draw(-1, rect);
+	if (rect[2] > rect[0]) update(rect);
+}
+
 int main()
 {
 	char text[256];
-	int left, saved, loaded;
+	int left, saved, loaded, t, i;
 	void *pyramid;
 	struct Vec eye;
 	struct Vec angles;
@@ -190,6 +295,9 @@ int main()
 	galloc(3, 64, 32, 24);
 	log_out("画像を 45 度回して描画: %d", gblit(0, 0, 3, 0, 0, 256));
 	log_out("画像を滑らかに 30 度回して描画: %d", gblita(0, 0, 3, 0, 0, 171));
+	font_use(1);
+	make_sprites();
+	t = 0;
 	p3d_init(0, 400.0, 1.0, 100.0);
 	pyramid = 0;
 	if (write_pyramid("pyramid.bin")) pyramid = p3d_load("pyramid.bin");
@@ -207,7 +315,9 @@ int main()
 	light.b = 0.8; light.g = 0.8; light.r = 0.8; light.range = 0.0; light.kind = 0;
 	for (left = 5; left > 0; left--) {
 		snd_play(0, 0);
-		show_backdrop();
+		// The whole page from the backdrop with every sprite, then the pyramid and the text.
+		sp_redraw(-1);
+		sp_draw(-1, 0);
 		p3d_clear();
 		p3d_view(&eye, &angles);
 		p3d_env(0.2, 0.2, 0.2);
@@ -215,7 +325,7 @@ int main()
 		turn.y = left * 0.5;
 		p3d_setobj(pyramid, &pos, &turn);
 		p3d_render();
-		log_out("ピラミッドを描きました (%d 画素)。", pyramid_pixels());
+		log_out("ピラミッドとスプライトを描きました (%d 画素)。", pyramid_pixels());
 		font_use(0);
 		gtext(0, 40, 40, WHITE, "ゲームランタイムのデモ");
 		font_use(1);
@@ -225,7 +335,11 @@ int main()
 		sprintf(text, "デモ - あと %d 秒 (カウンタ %d)", left, g_ticks);
 		caption(text);
 		log_out("%s", text);
-		sleep(1000);
+		for (i = 0; i < 25; i++) {
+			frame(t);
+			t++;
+			sleep(40);
+		}
 	}
 	p3d_uninit();
 	log_out("終わります。");
