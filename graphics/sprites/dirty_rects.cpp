@@ -129,17 +129,25 @@ int32_t CopyDirtyRects(Plane* dst, int32_t x, int32_t y, const Plane* src, const
         g_active[at] = index;
         ++active;
       }
-      int32_t c = area.left;
+      // Pieces of the walk that follow on from each other are copied as one span.
+      int32_t c = area.left, run = area.left;
+      auto copy_run = [&] {
+        if (run >= c) return;
+        CopySpan(rule, UncheckedPixelAddress(dst, run, row),
+                 UncheckedPixelAddress(src, run + shift_x, row + shift_y), c - run, dst_bytes,
+                 palette);
+        if (g_dirtySpanHook) g_dirtySpanHook(run, c, row);
+      };
       for (int32_t k = 0; k < active; ++k) {
         const Rect& r = g_dirtyRects[g_active[k]];
         if (r.right <= c) continue;
-        c = std::max(c, r.left);
-        CopySpan(rule, UncheckedPixelAddress(dst, c, row),
-                 UncheckedPixelAddress(src, c + shift_x, row + shift_y), r.right - c, dst_bytes,
-                 palette);
-        if (g_dirtySpanHook) g_dirtySpanHook(c, r.right, row);
+        if (r.left > c) {
+          copy_run();
+          run = c = r.left;
+        }
         c = r.right;
       }
+      copy_run();
     }
   }
   g_dirtyRectCount = 0;

@@ -1,6 +1,7 @@
 // The dirty pass, the clip lists and the drawing of the sprites.
 #include "graphics/sprites/sprite_draw.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "graphics/blend/stretch_blit.h"
@@ -33,9 +34,89 @@ Rect g_clipWork[3 * CLIP_RECT_NODE_MAX + 4];
 
 // The sprites a changed area can overlap: image sprites that are drawn and neither changed
 // nor dynamic. The dirty pass changes none of these flags of such a sprite once the
-// changes are passed down, so the list is made once per pass, in layer and list order.
+// changes are passed down, so the list is made once per pass, in layer and list order,
+// with the candidates' bounds beside it so that a search reads no sprite records.
 Sprite* g_overlapCandidates[SPRITE_POOL_SIZE];
+Rect g_overlapBounds[SPRITE_POOL_SIZE];
 int32_t g_overlapCandidateCount;
+
+// The candidates by place, so that an area tests only those near it: a grid of at most
+// 64 x 64 cells over the page's clip, each cell listing the candidates whose bounds reach
+// into it (coordinates outside the clip count in the edge cells, so a candidate and an
+// area that meet always share a cell). Candidates over more than kMaxCells cells are
+// tested by every search. A search takes the candidates of its cells once each and marks
+// them in list order, as a walk of the whole list would.
+constexpr int32_t kGridSide = 64;
+constexpr int32_t kMaxCells = 16;
+struct OverlapGrid {
+  int32_t left, top, shift, columns, rows;
+  int32_t start[kGridSide * kGridSide + 1];  // each cell's first entry
+  int16_t entries[SPRITE_POOL_SIZE * kMaxCells];
+  int16_t wide[SPRITE_POOL_SIZE];
+  int32_t wideCount;
+  uint32_t seen[SPRITE_POOL_SIZE];  // the search that last took each candidate
+  uint32_t search;
+  int16_t found[SPRITE_POOL_SIZE];
+  bool built;  // for the candidates of this pass; made at the first search
+};
+OverlapGrid g_grid;
+
+struct CellRange {
+  int32_t x0, y0, x1, y1;
+  int32_t Count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+};
+int32_t CellOf(int32_t v, int32_t origin, int32_t shift, int32_t count) {
+  if (v <= origin) return 0;
+  const uint32_t c = (static_cast<uint32_t>(v) - static_cast<uint32_t>(origin)) >> shift;
+  return c < static_cast<uint32_t>(count) ? static_cast<int32_t>(c) : count - 1;
+}
+// The cells of the pixels of r (r not empty).
+CellRange CellsOf(const Rect& r) {
+  const OverlapGrid& g = g_grid;
+  return {CellOf(r.left, g.left, g.shift, g.columns), CellOf(r.top, g.top, g.shift, g.rows),
+          CellOf(r.right - 1, g.left, g.shift, g.columns),
+          CellOf(r.bottom - 1, g.top, g.shift, g.rows)};
+}
+
+CellRange g_candidateCells[SPRITE_POOL_SIZE];
+
+void BuildOverlapGrid(const Rect& clip) {
+  OverlapGrid& g = g_grid;
+  g.built = true;
+  g.left = clip.left, g.top = clip.top, g.shift = 6;
+  const int64_t w = std::max<int64_t>(int64_t{clip.right} - clip.left, 1);
+  const int64_t h = std::max<int64_t>(int64_t{clip.bottom} - clip.top, 1);
+  while (g.shift < 31 && (((w - 1) >> g.shift) >= kGridSide || ((h - 1) >> g.shift) >= kGridSide))
+    ++g.shift;
+  g.columns = static_cast<int32_t>(((w - 1) >> g.shift) + 1);
+  g.rows = static_cast<int32_t>(((h - 1) >> g.shift) + 1);
+  const int32_t cells = g.columns * g.rows;
+  std::fill(g.start, g.start + cells + 1, 0);
+  g.wideCount = 0;
+  for (int32_t i = 0; i < g_overlapCandidateCount; ++i) {
+    if (IsEmptyRect(g_overlapBounds[i])) continue;  // meets nothing
+    const CellRange c = g_candidateCells[i] = CellsOf(g_overlapBounds[i]);
+    if (c.Count() > kMaxCells) {
+      g.wide[g.wideCount++] = static_cast<int16_t>(i);
+      continue;
+    }
+    for (int32_t y = c.y0; y <= c.y1; ++y)
+      for (int32_t x = c.x0; x <= c.x1; ++x) ++g.start[y * g.columns + x + 1];
+  }
+  for (int32_t k = 0; k < cells; ++k) g.start[k + 1] += g.start[k];
+  // Filled from each cell's end down, taking the candidates from the last, so that every
+  // cell lists its candidates in list order.
+  int32_t fill[kGridSide * kGridSide];
+  std::copy(g.start + 1, g.start + cells + 1, fill);
+  for (int32_t i = g_overlapCandidateCount - 1; i >= 0; --i) {
+    if (IsEmptyRect(g_overlapBounds[i])) continue;
+    const CellRange& c = g_candidateCells[i];
+    if (c.Count() > kMaxCells) continue;
+    for (int32_t y = c.y0; y <= c.y1; ++y)
+      for (int32_t x = c.x0; x <= c.x1; ++x)
+        g.entries[--fill[y * g.columns + x]] = static_cast<int16_t>(i);
+  }
+}
 
 // Every child of a changed or dynamic sprite becomes changed, down the whole tree. The
 // tree is walked through a list of the sprites still to visit (each sprite has one parent,
@@ -55,23 +136,50 @@ void PropagateSpriteChange(Sprite* root) {
   }
 }
 
-void FindOverlapCandidates(uint32_t mask) {
+Rect g_gridClip;
+void FindOverlapCandidates(uint32_t mask, const Rect& clip) {
   g_overlapCandidateCount = 0;
   for (int32_t n = 0; n < SPRITE_LAYERS; ++n) {
     if (!Selected(mask, n)) continue;
     for (Sprite* s = SpriteLayer(n)->next; s; s = s->next)
       if (s->kind == SPRITE_KIND_IMAGE && (s->flags & SPRITE_DRAWN) && !Redrawn(s) &&
-          g_overlapCandidateCount < SPRITE_POOL_SIZE)
-        g_overlapCandidates[g_overlapCandidateCount++] = s;
+          g_overlapCandidateCount < SPRITE_POOL_SIZE) {
+        g_overlapCandidates[g_overlapCandidateCount] = s;
+        g_overlapBounds[g_overlapCandidateCount++] = s->bounds;
+      }
   }
+  g_grid.built = false;
+  g_gridClip = clip;
 }
 
 // Every unchanged sprite whose bounds meet the area is redrawn inside the overlap.
 void MarkOverlappedSprites(const Rect& area) {
-  for (int32_t i = 0; i < g_overlapCandidateCount; ++i) {
+  if (IsEmptyRect(area) || g_overlapCandidateCount == 0) return;
+  OverlapGrid& g = g_grid;
+  if (!g.built) BuildOverlapGrid(g_gridClip);
+  if (++g.search == 0) {  // the marks of 2^32 searches ago could look current
+    std::fill(g.seen, g.seen + SPRITE_POOL_SIZE, 0u);
+    g.search = 1;
+  }
+  int32_t found = 0;
+  auto take = [&](int16_t i) {
+    if (g.seen[i] == g.search || !RectsMeet(g_overlapBounds[i], area)) return;
+    g.seen[i] = g.search;
+    g.found[found++] = i;
+  };
+  const CellRange c = CellsOf(area);
+  for (int32_t y = c.y0; y <= c.y1; ++y)
+    for (int32_t x = c.x0; x <= c.x1; ++x) {
+      const int32_t cell = y * g.columns + x;
+      for (int32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) take(g.entries[k]);
+    }
+  for (int32_t k = 0; k < g.wideCount; ++k) take(g.wide[k]);
+  std::sort(g.found, g.found + found);
+  for (int32_t k = 0; k < found; ++k) {
+    const int16_t i = g.found[k];
     Sprite* s = g_overlapCandidates[i];
     Rect overlap;
-    if (!IntersectRects(&overlap, s->bounds, area)) continue;
+    IntersectRects(&overlap, g_overlapBounds[i], area);
     s->flags |= SPRITE_OVERLAPPED;
     AddClipRect(&s->clipList, overlap);
   }
@@ -166,7 +274,7 @@ void CollectDirtyRects(uint32_t mask, const Rect& clip) {
     }
   }
   g_clipRectNodeCount = 0;
-  FindOverlapCandidates(mask);
+  FindOverlapCandidates(mask, clip);
 
   for (int32_t n = 0; n < SPRITE_LAYERS; ++n) {
     if (!Selected(mask, n)) continue;

@@ -466,3 +466,79 @@ TEST(SpritePixelsTest, MovesAndHidesRestoreTheBackgroundAndRedrawWhatLiesUnder) 
 }
 
 }  // namespace
+
+namespace {
+
+// Many solid sprites of every size on a page whose clip is smaller than the page, moved,
+// hidden, shown and made dynamic at random over many draws: after each draw the page is the
+// background with every shown sprite painted in layer and list order inside the clip.
+TEST(SpritePixelsTest, RandomScenesStayAsPaintedThroughManyDraws) {
+  ASSERT_EQ(InitTables(), 1);
+  InitSprites(-1);
+  g_spriteDefaultFlags = 0;
+  constexpr int32_t kW = 1000, kH = 600;
+  constexpr uint32_t kBack = 0x00101010;
+  const Rect clip = {30, 20, 970, 580};
+  ReplaceSlotPlane(kPage, SolidPlane(kW, kH, kBack));
+  ReplaceSlotPlane(kBackground, SolidPlane(kW, kH, kBack));
+  std::vector<uint32_t> colours;
+  for (uint32_t c = 0; c < 24; ++c) {
+    colours.push_back(0x00203040u + c * 0x00070B05u);
+    ReplaceSlotPlane(10 + c, SolidPlane(320, 320, colours.back()));
+  }
+  GetPlane(kPage)->clip = clip;
+  SetActivePage(kPage);
+  SetSpriteBackground(kBackground);
+  TestRng rng(106);
+  std::vector<Sprite*> sprites;
+  for (int i = 0; i < 400; ++i) {
+    const int32_t size = rng.OneIn(20) ? rng.Range(100, 320) : rng.Range(1, 60);
+    const Rect source = {0, 0, size, rng.OneIn(3) ? rng.Range(1, 320) : size};
+    sprites.push_back(SetSprite(rng.Range(0, 3), SPRITE_KIND_IMAGE, rng.Range(-100, kW),
+                                rng.Range(-100, kH), 10 + rng.Range(0, 23), &source, nullptr));
+  }
+  const Plane* page = GetPlane(kPage);
+  std::vector<uint32_t> want(static_cast<size_t>(kW) * kH);
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE("draw " + std::to_string(frame));
+    ASSERT_EQ(DrawSprites(0xFFFFFFFFu, nullptr), 1);
+    std::fill(want.begin(), want.end(), kBack);
+    for (int32_t n = 0; n < SPRITE_LAYERS; ++n)
+      for (const Sprite* s = SpriteLayer(n)->next; s; s = s->next) {
+        if (s->kind != SPRITE_KIND_IMAGE) continue;
+        Rect r = {s->x, s->y, s->x + s->source.right, s->y + s->source.bottom};
+        if (!IntersectRects(&r, r, clip)) continue;
+        const uint32_t colour = colours[static_cast<size_t>(s->plane - 10)];
+        for (int32_t y = r.top; y < r.bottom; ++y)
+          std::fill(&want[static_cast<size_t>(y) * kW + r.left],
+                    &want[static_cast<size_t>(y) * kW + r.right], colour);
+      }
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kW; ++x)
+        ASSERT_EQ(PixelAt(page, x, y), want[static_cast<size_t>(y) * kW + x])
+            << "at " << x << ", " << y;
+    for (int k = 0; k < 25; ++k) {
+      Sprite* s = sprites[static_cast<size_t>(rng.Range(0, 399))];
+      switch (rng.Range(0, 4)) {
+        case 0:
+        case 1:
+          s->x += rng.Range(-40, 40), s->y += rng.Range(-40, 40);
+          s->flags |= SPRITE_CHANGED;
+          break;
+        case 2:
+          s->kind = s->kind == SPRITE_KIND_IMAGE ? SPRITE_KIND_HIDDEN : SPRITE_KIND_IMAGE;
+          break;
+        case 3:
+          s->flags ^= SPRITE_DYNAMIC;
+          break;
+        default:  // a jump anywhere
+          s->x = rng.Range(-100, kW), s->y = rng.Range(-100, kH);
+          s->flags |= SPRITE_CHANGED;
+      }
+    }
+  }
+  InitSprites(-1);
+  SetSpriteBackground(0xFFFFFFFFu);
+}
+
+}  // namespace
