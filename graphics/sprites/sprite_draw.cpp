@@ -51,6 +51,7 @@ constexpr int32_t kMaxCells = 16;
 struct OverlapGrid {
   int32_t left, top, shift, columns, rows;
   int32_t start[kGridSide * kGridSide + 1];  // each cell's first entry
+  int32_t fill[kGridSide * kGridSide];       // while building: each cell's next free end
   int16_t entries[SPRITE_POOL_SIZE * kMaxCells];
   int16_t wide[SPRITE_POOL_SIZE];
   int32_t wideCount;
@@ -106,15 +107,14 @@ void BuildOverlapGrid(const Rect& clip) {
   for (int32_t k = 0; k < cells; ++k) g.start[k + 1] += g.start[k];
   // Filled from each cell's end down, taking the candidates from the last, so that every
   // cell lists its candidates in list order.
-  int32_t fill[kGridSide * kGridSide];
-  std::copy(g.start + 1, g.start + cells + 1, fill);
+  std::copy(g.start + 1, g.start + cells + 1, g.fill);
   for (int32_t i = g_overlapCandidateCount - 1; i >= 0; --i) {
     if (IsEmptyRect(g_overlapBounds[i])) continue;
     const CellRange& c = g_candidateCells[i];
     if (c.Count() > kMaxCells) continue;
     for (int32_t y = c.y0; y <= c.y1; ++y)
       for (int32_t x = c.x0; x <= c.x1; ++x)
-        g.entries[--fill[y * g.columns + x]] = static_cast<int16_t>(i);
+        g.entries[--g.fill[y * g.columns + x]] = static_cast<int16_t>(i);
   }
 }
 
