@@ -5,7 +5,6 @@
 // sprite painted in layer order by the reference blits, with MultiThreading off and on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,12 +17,6 @@
 #include "tests/support/plane_dump_reader.h"
 
 namespace {
-
-int Result(const GameFolder& folder, const std::string& key) {
-  const std::string text = "\n" + folder.Read("result.ini");
-  const size_t at = text.find("\n" + key + "=");
-  return at == std::string::npos ? -1000 : std::atoi(text.c_str() + at + key.size() + 2);
-}
 
 const char kScript[] = R"(#include "builtins.h"
 struct PlaneInfo { int width; int height; int bits; char *top; int step; int *palette; };
