@@ -120,9 +120,10 @@ void BuildOverlapGrid(const Rect& clip) {
 
 // Every child of a changed or dynamic sprite becomes changed, down the whole tree. The
 // tree is walked through a list of the sprites still to visit (each sprite has one parent,
-// so the pool bounds it).
+// so the pool bounds it). Whether some sprite became changed.
 Sprite* g_propagateWork[SPRITE_POOL_SIZE];
-void PropagateSpriteChange(Sprite* root) {
+bool PropagateSpriteChange(Sprite* root) {
+  bool any = false;
   int32_t n = 0;
   g_propagateWork[n++] = root;
   while (n > 0) {
@@ -130,24 +131,46 @@ void PropagateSpriteChange(Sprite* root) {
     const bool changed = Redrawn(s);
     for (int32_t i = 0; i < s->childCount; ++i) {
       Sprite* child = s->children[i];
-      if (changed) child->flags |= SPRITE_CHANGED;
+      if (changed && !(child->flags & SPRITE_CHANGED)) {
+        child->flags |= SPRITE_CHANGED;
+        any = true;
+      }
       if (child->childCount > 0 && n < SPRITE_POOL_SIZE) g_propagateWork[n++] = child;
     }
   }
+  return any;
 }
 
+bool IsOverlapCandidate(const Sprite* s) {
+  return s->kind == SPRITE_KIND_IMAGE && (s->flags & SPRITE_DRAWN) && !Redrawn(s);
+}
+
+// Step 1 of the dirty pass. The candidates are taken in the same walk; a sprite that a
+// later part of the walk makes changed is taken out again afterwards (the change only
+// ever adds SPRITE_CHANGED), which leaves the list that a walk after step 1 would make.
 Rect g_gridClip;
-void FindOverlapCandidates(uint32_t mask, const Rect& clip) {
+void StartDirtyPass(uint32_t mask, const Rect& clip) {
   g_overlapCandidateCount = 0;
+  bool changed = false;
   for (int32_t n = 0; n < SPRITE_LAYERS; ++n) {
     if (!Selected(mask, n)) continue;
-    for (Sprite* s = SpriteLayer(n)->next; s; s = s->next)
-      if (s->kind == SPRITE_KIND_IMAGE && (s->flags & SPRITE_DRAWN) && !Redrawn(s) &&
-          g_overlapCandidateCount < SPRITE_POOL_SIZE) {
-        g_overlapCandidates[g_overlapCandidateCount] = s;
-        g_overlapBounds[g_overlapCandidateCount++] = s->bounds;
-      }
+    for (Sprite* s = SpriteLayer(n)->next; s; s = s->next) {
+      if (!s->parent && s->childCount > 0) changed |= PropagateSpriteChange(s);
+      s->clipList = nullptr;
+      if (IsOverlapCandidate(s) && g_overlapCandidateCount < SPRITE_POOL_SIZE)
+        g_overlapCandidates[g_overlapCandidateCount++] = s;
+    }
   }
+  if (changed) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < g_overlapCandidateCount; ++i)
+      if (IsOverlapCandidate(g_overlapCandidates[i]))
+        g_overlapCandidates[kept++] = g_overlapCandidates[i];
+    g_overlapCandidateCount = kept;
+  }
+  for (int32_t i = 0; i < g_overlapCandidateCount; ++i)
+    g_overlapBounds[i] = g_overlapCandidates[i]->bounds;
+  g_clipRectNodeCount = 0;
   g_grid.built = false;
   g_gridClip = clip;
 }
@@ -266,15 +289,7 @@ void AddClipRect(ClipRectNode** list, const Rect& rect) {
 }
 
 void CollectDirtyRects(uint32_t mask, const Rect& clip) {
-  for (int32_t n = 0; n < SPRITE_LAYERS; ++n) {
-    if (!Selected(mask, n)) continue;
-    for (Sprite* s = SpriteLayer(n)->next; s; s = s->next) {
-      if (!s->parent && s->childCount > 0) PropagateSpriteChange(s);
-      s->clipList = nullptr;
-    }
-  }
-  g_clipRectNodeCount = 0;
-  FindOverlapCandidates(mask, clip);
+  StartDirtyPass(mask, clip);
 
   for (int32_t n = 0; n < SPRITE_LAYERS; ++n) {
     if (!Selected(mask, n)) continue;

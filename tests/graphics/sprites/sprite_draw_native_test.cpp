@@ -197,6 +197,19 @@ TEST_F(SpriteDrawTest, ChangesPassDownToChildren) {
   EXPECT_EQ(g_calls, (std::vector<Call>{Copy(10, 30, 8, 8, {14, 30, 18, 38}), Copy(14, 30, 8, 8)}));
 }
 
+TEST_F(SpriteDrawTest, AChildInAnEarlierLayerIsRedrawnWholeNotAsOverlapped) {
+  Sprite* parent = Make(2, 10, 10);
+  Sprite* child = Make(0, 4, 0);  // drawn first, under its parent's area
+  ASSERT_EQ(LinkSprite(parent, child), 1);
+  Draw();
+  parent->x = 12;
+  parent->flags |= SPRITE_CHANGED;
+  Draw();
+  EXPECT_EQ(g_calls, (std::vector<Call>{Copy(16, 10, 8, 8), Copy(12, 10, 8, 8)}));
+  EXPECT_EQ(g_clipRectNodeCount, 0) << "the changed child takes no clip pieces";
+  EXPECT_EQ(child->clipList, nullptr);
+}
+
 TEST_F(SpriteDrawTest, ResetOfAParentFreesTheTreeAtTheNextDraw) {
   Sprite* parent = Make(0, 10, 10);
   Sprite* child = Make(0, 8, 0);
@@ -469,9 +482,10 @@ TEST(SpritePixelsTest, MovesAndHidesRestoreTheBackgroundAndRedrawWhatLiesUnder) 
 
 namespace {
 
-// Many solid sprites of every size on a page whose clip is smaller than the page, moved,
-// hidden, shown and made dynamic at random over many draws: after each draw the page is the
-// background with every shown sprite painted in layer and list order inside the clip.
+// Many solid sprites of every size, some linked to others, on a page whose clip is smaller
+// than the page, moved, hidden, shown and made dynamic at random over many draws: after
+// each draw the page is the background with every shown sprite painted in layer and list
+// order inside the clip, children at their parents' positions plus their own.
 TEST(SpritePixelsTest, RandomScenesStayAsPaintedThroughManyDraws) {
   ASSERT_EQ(InitTables(), 1);
   InitSprites(-1);
@@ -497,6 +511,14 @@ TEST(SpritePixelsTest, RandomScenesStayAsPaintedThroughManyDraws) {
     sprites.push_back(SetSprite(rng.Range(0, 3), SPRITE_KIND_IMAGE, rng.Range(-100, kW),
                                 rng.Range(-100, kH), 10 + rng.Range(0, 23), &source, nullptr));
   }
+  for (int i = 0; i < 60; ++i) {  // parents before children: no cycles
+    const int32_t a = rng.Range(0, 398);
+    Sprite* child = sprites[static_cast<size_t>(rng.Range(a + 1, 399))];
+    if (!child->parent) {
+      child->x = rng.Range(-60, 60), child->y = rng.Range(-60, 60);
+      ASSERT_EQ(LinkSprite(sprites[static_cast<size_t>(a)], child), 1);
+    }
+  }
   const Plane* page = GetPlane(kPage);
   std::vector<uint32_t> want(static_cast<size_t>(kW) * kH);
   for (int frame = 0; frame < 12; ++frame) {
@@ -506,7 +528,9 @@ TEST(SpritePixelsTest, RandomScenesStayAsPaintedThroughManyDraws) {
     for (int32_t n = 0; n < SPRITE_LAYERS; ++n)
       for (const Sprite* s = SpriteLayer(n)->next; s; s = s->next) {
         if (s->kind != SPRITE_KIND_IMAGE) continue;
-        Rect r = {s->x, s->y, s->x + s->source.right, s->y + s->source.bottom};
+        int32_t x = 0, y = 0;
+        for (const Sprite* p = s; p; p = p->parent) x += p->x, y += p->y;
+        Rect r = {x, y, x + s->source.right, y + s->source.bottom};
         if (!IntersectRects(&r, r, clip)) continue;
         const uint32_t colour = colours[static_cast<size_t>(s->plane - 10)];
         for (int32_t y = r.top; y < r.bottom; ++y)
