@@ -61,13 +61,42 @@
   X(BLEND_COVERAGE, CoverageRule, STRETCH_COVERAGE_CELLS, 0, SMOOTH_INDEX_NONE)    \
   X(BLEND_MONOTONE, MonotoneRule, STRETCH_MONOTONE_CELLS, 0, SMOOTH_INDEX_NUMBERS)
 
+// The arithmetic and combining modes: the twin's rule on the interpolated channels, the
+// 4>4 cell combining the interpolated fourth byte with the destination's like a colour
+// (the twin's CELL_ALPHA); the 8-bit to 8-bit cell without color_mapping takes the nearest
+// index.
+#define ROTATE_SMOOTH_ARITHMETIC_ROWS(X)                                                  \
+  X(BLEND_ADD, AddRule, STRETCH_ARITHMETIC_CELLS, 0, SMOOTH_INDEX_NEAREST)                 \
+  X(BLEND_SUB, SubRule, STRETCH_ARITHMETIC_CELLS, 0, SMOOTH_INDEX_NEAREST)                 \
+  X(BLEND_MUL, CombineRule<MultiplyOp>, STRETCH_ARITHMETIC_CELLS, 0, SMOOTH_INDEX_NEAREST) \
+  X(BLEND_AND, CombineRule<AndOp>, STRETCH_ARITHMETIC_CELLS, 0, SMOOTH_INDEX_NEAREST)      \
+  X(BLEND_OR, CombineRule<OrOp>, STRETCH_ARITHMETIC_CELLS, 0, SMOOTH_INDEX_NEAREST)
+
+#define ROTATE_SMOOTH_COMBINE_ROWS(X)                                                        \
+  X(BLEND_XOR, CombineRule<XorOp>, STRETCH_ARITHMETIC_CELLS, 0, SMOOTH_INDEX_NEAREST)         \
+  X(BLEND_SCREEN, CombineRule<ScreenOp>, STRETCH_ARITHMETIC_CELLS, 0, SMOOTH_INDEX_NEAREST)   \
+  X(BLEND_LIGHTEN, CombineRule<LightenOp>, STRETCH_ARITHMETIC_CELLS, 0, SMOOTH_INDEX_NEAREST) \
+  X(BLEND_DARKEN, CombineRule<DarkenOp>, STRETCH_ARITHMETIC_CELLS, 0, SMOOTH_INDEX_NEAREST)
+
+// The overlay modes (and the light, dodge and burn modes folded onto them), none from an
+// 8-bit source: BLEND_OVERLAY interpolates the colour only and keeps the fourth byte;
+// BLEND_OVERLAY_ALPHA interpolates the colour and the alpha of its alpha forms, weighs by the
+// interpolated alpha and raises a 32-bit destination's fourth byte at 4>4 (the twin's
+// CELL_ALPHA_OPAQUE). Their index kind plays no part.
+#define ROTATE_SMOOTH_OVERLAY_ROWS(X)                                               \
+  X(BLEND_OVERLAY, OverlayRule, STRETCH_OVERLAY_CELLS, 0, SMOOTH_INDEX_NONE)         \
+  X(BLEND_OVERLAY_ALPHA, OverlayAlphaRule, STRETCH_OVERLAY_ALPHA_CELLS, 0, SMOOTH_INDEX_NONE)
+
 #define ROTATE_SMOOTH_BILINEAR_ROWS(X) \
   ROTATE_SMOOTH_COPY_ROWS(X)           \
   ROTATE_SMOOTH_ALPHA_ROWS(X)          \
   ROTATE_SMOOTH_OVER_ROWS(X)           \
   ROTATE_SMOOTH_OVER_TINT_ROWS(X)      \
   ROTATE_SMOOTH_MASK_ROWS(X)           \
-  ROTATE_SMOOTH_COVERAGE_ROWS(X)
+  ROTATE_SMOOTH_COVERAGE_ROWS(X)       \
+  ROTATE_SMOOTH_ARITHMETIC_ROWS(X)     \
+  ROTATE_SMOOTH_COMBINE_ROWS(X)        \
+  ROTATE_SMOOTH_OVERLAY_ROWS(X)
 
 #define ROTATE_SMOOTH_NEAREST_ROWS(X) \
   ROTATE_KEY_ROW(X)                   \

@@ -35,6 +35,8 @@ constexpr PlainTable kKernels = BuildKernelTable<PlainTable>(kKernelLines, 0);
 static_assert(RowsFull(kKernels, BLEND_COPY, BLEND_KEY_TINT) &&
                   RowsFull(kKernels, BLEND_CHANNEL, BLEND_TOP_BYTE),
               "the copy, key, alpha, tint, channel and top-byte modes draw in every cell");
+static_assert(RowsFull(kKernels, BLEND_ADD, BLEND_DARKEN),
+              "the arithmetic and combining modes draw in every cell");
 
 // The cells of a row that hold a kernel, as a mask of KernelCellIndex bits.
 constexpr uint32_t SmoothRowCells(const PlainTable& table, int row) {
@@ -53,6 +55,9 @@ static_assert(SmoothRowCells(kKernels, BLEND_OVER) == (0xFFFFu & ~kFromEightBits
                   SmoothRowCells(kKernels, BLEND_OVER_TABLE) == (0xFFFFu & ~kFromEightBits),
               "over, over-tint, the masks, monotone and over-table draw from every source "
               "but an 8-bit one");
+static_assert(SmoothRowCells(kKernels, BLEND_OVERLAY) == (0xFFFFu & ~kFromEightBits) &&
+                  SmoothRowCells(kKernels, BLEND_OVERLAY_ALPHA) == (0xFFFFu & ~kFromEightBits),
+              "the overlay modes draw from every source but an 8-bit one");
 static_assert(SmoothRowCells(kKernels, BLEND_BENEATH) == (0xFFFFu & ~kIntoEightBits) &&
                   SmoothRowCells(kKernels, BLEND_ATOP) ==
                       (0xFFFFu & ~kFromEightBits & ~kIntoEightBits) &&

@@ -177,7 +177,11 @@ const uint32_t kDrawn[] = {BLEND_COPY,      BLEND_KEY,       BLEND_DEST_KEY,  BL
                            BLEND_ALPHA_KEY, BLEND_TINT,      BLEND_KEY_TINT,  BLEND_CHANNEL,
                            BLEND_TOP_BYTE,  BLEND_OVER,      BLEND_BENEATH,   BLEND_ATOP,
                            BLEND_OVER_TINT, BLEND_BAND_MASK, BLEND_SOFT_MASK, BLEND_COVERAGE,
-                           BLEND_MONOTONE,  BLEND_OVER_TABLE};
+                           BLEND_MONOTONE,  BLEND_OVER_TABLE,
+                           BLEND_ADD,       BLEND_SUB,       BLEND_MUL,       BLEND_AND,
+                           BLEND_OR,        BLEND_XOR,       BLEND_SCREEN,    BLEND_LIGHTEN,
+                           BLEND_DARKEN,    BLEND_OVERLAY,   BLEND_OVERLAY_ALPHA,
+                           29, 30, 31, 32, 33, 34, 35, 36};
 constexpr uint32_t kDrawnCount = sizeof kDrawn / sizeof kDrawn[0];
 
 TEST_F(RotateSmooth, RandomCasesMatchTheReference) {

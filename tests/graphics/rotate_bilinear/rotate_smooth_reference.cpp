@@ -87,12 +87,43 @@ bool DestIsKey(const uint8_t* d, int db, uint32_t key) {
   }
 }
 
+// The arithmetic, combining and overlay modes. Each rule is the nearest one on the
+// sample, handed to the nearest reference pixel as a pixel of its own: B, G, R as a 24-bit
+// pixel, with the interpolated fourth byte as a 32-bit one where both planes are 32-bit (the
+// 4>4 cells combine it like a colour); the overlay-alpha mode always as a 32-bit pixel whose
+// fourth byte is the interpolated alpha of the source's alpha form, written into a 32-bit
+// destination only from a 32-bit source. 8-bit sources draw nothing in the overlay modes;
+// without colour mapping the 8-bit cells of the others take the nearest index (false).
+bool IsArithmetic(uint32_t mode) { return mode >= BLEND_ADD && mode <= BLEND_DARKEN; }
+bool IsOverlay(uint32_t mode) { return mode >= BLEND_OVERLAY && mode <= 36; }
+
+bool ArithmeticOrOverlayPixel(const BlendParams& b, int sb, int db, const ReferenceSample& s,
+                              uint8_t* d, const uint32_t* sp, const uint32_t* dp) {
+  Bgra c;
+  int as_bytes = sb == 4 && db == 4 ? 4 : 3, into = db;
+  const bool overlay_alpha = IsOverlay(b.mode) && b.mode % 2 == 0;
+  if (IsOverlay(b.mode) && sb == 1) return true;
+  if (!IsOverlay(b.mode) && sb == 1 && db == 1 && !g_colorMapping) return false;
+  if (overlay_alpha) {
+    c = Sample(s, sb, sp, false, true);
+    as_bytes = 4;
+    if (sb != 4 && db == 4) into = 3;  // B, G, R of the 32-bit pixel only
+  } else {
+    c = Sample(s, sb, sp, false);
+  }
+  const uint8_t pixel[4] = {static_cast<uint8_t>(c.c[0]), static_cast<uint8_t>(c.c[1]),
+                            static_cast<uint8_t>(c.c[2]), static_cast<uint8_t>(c.c[3])};
+  ReferencePixel(b, as_bytes, into, pixel, d, sp, dp, g_colorMapping != 0);
+  return true;
+}
+
 // With an attached plane, over, over-tint and the masks draw through the nearest masked
 // kernels.
 bool SmoothDraws(uint32_t mode, bool masked) {
   return masked || mode <= BLEND_KEY_TINT || mode == BLEND_CHANNEL || mode == BLEND_TOP_BYTE ||
          (mode >= BLEND_OVER && mode <= BLEND_SOFT_MASK) ||
-         (mode >= BLEND_COVERAGE && mode <= BLEND_OVER_TABLE);
+         (mode >= BLEND_COVERAGE && mode <= BLEND_OVER_TABLE) || IsArithmetic(mode) ||
+         IsOverlay(mode);
 }
 
 int Lerp(int d, int s, int w) {
@@ -284,7 +315,10 @@ bool SmoothPixel(const BlendParams& b, int sb, int db, const ReferenceSample& s,
     }
     case BLEND_BENEATH:
     case BLEND_ATOP: SmoothBeneath(b.mode, b, sb, db, s, d, sp, dp); return true;
-    default: return false;
+    default:
+      if (IsArithmetic(b.mode) || IsOverlay(b.mode))
+        return ArithmeticOrOverlayPixel(b, sb, db, s, d, sp, dp);
+      return false;
   }
 }
 

@@ -5,7 +5,9 @@
 // shares no code with the dispatcher or the kernels.
 //
 // Modes it draws: the bilinear copy, destination key, constant alpha and tint (0, 2, 3, 5),
-// and the nearest key, alpha-key, key-tint, channel and top-byte modes (1, 4, 6, 22, 23).
+// compositing (7 to 12, 24 to 26), arithmetic and combining (13 to 21) and overlay modes (27
+// to 36), and the nearest key, alpha-key, key-tint, channel and top-byte modes (1, 4, 6, 22,
+// 23).
 #pragma once
 
 #include <cstdint>
