@@ -449,10 +449,15 @@ TEST_F(RotateSmooth, NearestModesDrawWhatTheNearestBlitDraws) {
 }
 
 // At angle 0 between equal even sizes every sample lies on a pixel: the bilinear copy,
-// destination key, constant alpha and tint draw what the nearest kernels draw, but that
-// 16-bit to 16-bit copies write bit 15 as 0.
+// destination key, constant alpha, tint, arithmetic, combining and overlay modes draw what
+// the nearest kernels draw, but that 16-bit to 16-bit copies write bit 15 as 0.
 TEST_F(RotateSmooth, SamplesOnPixelsDrawTheNearestPixel) {
-  for (uint32_t seed = 1; seed <= 400; ++seed) {
+  const uint32_t modes[] = {BLEND_COPY, BLEND_DEST_KEY, BLEND_ALPHA,   BLEND_TINT,
+                            BLEND_ADD,  BLEND_SUB,      BLEND_MUL,     BLEND_AND,
+                            BLEND_OR,   BLEND_XOR,      BLEND_SCREEN,  BLEND_LIGHTEN,
+                            BLEND_DARKEN, BLEND_OVERLAY, BLEND_OVERLAY_ALPHA, 33};
+  constexpr uint32_t kModes = sizeof modes / sizeof modes[0];
+  for (uint32_t seed = 1; seed <= 100 * kModes; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TestRng rng(seed);
     g_colorMapping = rng.OneIn(2);
@@ -461,8 +466,7 @@ TEST_F(RotateSmooth, SamplesOnPixelsDrawTheNearestPixel) {
     Plane* src = MakeTestPlane(rng, w + 3, h + 3, sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
     Plane* dst = MakeTestPlane(rng, w + 3, h + 3, db);
     Plane* nearest = ClonePlane(dst);
-    const uint32_t modes[] = {BLEND_COPY, BLEND_DEST_KEY, BLEND_ALPHA, BLEND_TINT};
-    const BlendParams b = {static_cast<uint8_t>(modes[seed % 4]), 0,
+    const BlendParams b = {static_cast<uint8_t>(modes[seed % kModes]), 0,
                            static_cast<uint8_t>(rng.Range(1, 254)),
                            static_cast<uint8_t>(rng.Range(1, 254)), KeyFrom(rng, dst),
                            rng.Next() & 0xffffff};
