@@ -1,7 +1,8 @@
-// game.exe turning planes with gblita: a script fills three source planes and three
+// game.exe turning planes with gblita: a script fills four source planes and five
 // destinations through ginfo, draws them rotated, scaled and mirrored with the bilinear copy
-// and destination key, with a nearest mode (the key) and with each compositing mode (over,
-// beneath, atop, over-tint, over-table, the masks, coverage, monotone), and the dumped
+// and destination key, with a nearest mode (the key), with each compositing mode (over,
+// beneath, atop, over-tint, over-table, the masks, coverage, monotone) and with the
+// arithmetic, combining and overlay modes (from a 16-bit source too), and the dumped
 // destinations must equal the smooth reference blit of the same planes, with MultiThreading
 // off and on.
 #include <gtest/gtest.h>
@@ -109,6 +110,33 @@ int main()
 	setblend(blend, 25, 0, 230, 80, 1056816);
 	r[0] = 0; r[1] = 0; r[2] = 40; r[3] = 30;
 	report("monotone", gblita(3, r, 1, 0, blend, -900));
+
+	galloc(7, 40, 30, 32);
+	galloc(8, 40, 30, 24);
+	galloc(9, 21, 15, 16);
+	fill(7, 7, 3, 29);
+	fill(8, 5, 9, 13);
+	fill(9, 13, 3, 41);
+	for (i = 0; i < 12; i++) blend[i] = 0;
+	blend[0] = 13; blend[2] = 200;
+	r[0] = 3; r[1] = 2; r[2] = 35; r[3] = 27;
+	report("add", gblita(7, r, 1, 0, blend, 250));
+	blend[0] = 19; blend[2] = 255;
+	r[0] = 36; r[1] = 1; r[2] = 9; r[3] = 24;
+	report("screen", gblita(7, r, 2, 0, blend, -400));
+	blend[0] = 21; blend[2] = 128;
+	r[0] = 2; r[1] = 3; r[2] = 38; r[3] = 29;
+	report("darken", gblita(8, r, 1, 0, blend, 1800));
+	blend[0] = 28; blend[2] = 255;
+	r[0] = 0; r[1] = 0; r[2] = 40; r[3] = 30;
+	report("overlayalpha", gblita(7, r, 1, 0, blend, 600));
+	blend[0] = 29; blend[2] = 180;
+	r[0] = 5; r[1] = 28; r[2] = 37; r[3] = 4;
+	report("softlight", gblita(8, r, 9, 0, blend, 100));
+	blend[0] = 27; blend[2] = 255;
+	r[0] = 4; r[1] = 4; r[2] = 30; r[3] = 26;
+	s[0] = 19; s[1] = 1; s[2] = 2; s[3] = 14;
+	report("overlay", gblita(7, r, 9, s, blend, 2047));
 	exit();
 }
 )";
@@ -154,6 +182,34 @@ TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
   const uint8_t* table = nullptr;
   const Rect r1 = {5, 4, 33, 26}, r2 = {38, 2, 6, 28}, r3 = {4, 3, 36, 27}, s3 = {2, 1, 17, 12};
   const Rect r4 = {0, 0, 40, 30}, r5 = {30, 25, 8, 3};
+  // The arithmetic, combining and overlay modes onto two more planes.
+  Plane* src16 = FilledPlane(21, 15, 16, 13, 3, 41);
+  Plane* dst7 = FilledPlane(40, 30, 32, 7, 3, 29);
+  Plane* dst8 = FilledPlane(40, 30, 24, 5, 9, 13);
+  {
+    struct Call {
+      Plane* dst;
+      Rect r;
+      Plane* src;
+      bool source_rect;
+      uint8_t mode, alpha;
+      int32_t angle;
+    } const calls[] = {
+        {dst7, {3, 2, 35, 27}, src32, false, BLEND_ADD, 200, 250},
+        {dst7, {36, 1, 9, 24}, src24, false, BLEND_SCREEN, 255, -400},
+        {dst8, {2, 3, 38, 29}, src32, false, BLEND_DARKEN, 128, 1800},
+        {dst7, {0, 0, 40, 30}, src32, false, BLEND_OVERLAY_ALPHA, 255, 600},
+        {dst8, {5, 28, 37, 4}, src16, false, 29, 180, 100},
+        {dst7, {4, 4, 30, 26}, src16, true, BLEND_OVERLAY, 255, 2047},
+    };
+    const Rect s6 = {19, 1, 2, 14};
+    for (const Call& c : calls) {
+      const BlendParams b = {c.mode, 0, c.alpha, 0, 0, 0};
+      ASSERT_EQ(ReferenceRotateBlitSmooth(c.dst, &c.r, c.src, c.source_rect ? &s6 : nullptr,
+                                          nullptr, &b, c.angle, &table),
+                1);
+    }
+  }
   BlendParams dest_key = {BLEND_DEST_KEY, 0, 0, 0, 0, 0}, key = {BLEND_KEY, 0, 0, 0, 0, 0};
   // Colours of destination pixels along the line 3x + 5y = 135, and of source pixel (0, 0).
   dest_key.key = 135 | 152 << 8 | 169 << 16;
@@ -196,7 +252,7 @@ TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
                                                       std::to_string(threads) + "\r\n"));
     folder.Write("game\\builtins.h", ReadWholeFile(HostPath(GAME_SCRIPT_HEADER)));
     folder.Write("game\\main.c", kScript);
-    SetEnvironmentVariableA("GAME_PLANE_DUMP", "3,4,5");
+    SetEnvironmentVariableA("GAME_PLANE_DUMP", "3,4,5,7,8");
     GameProcess game;
     const bool started = game.Start(folder);
     SetEnvironmentVariableA("GAME_PLANE_DUMP", nullptr);
@@ -204,13 +260,16 @@ TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
     ASSERT_EQ(game.WaitForExit(), 0);
     for (const char* key : {"copy32", "copy24to32", "copy24", "destkey", "key", "over", "beneath",
                             "atop", "overtint", "overtable", "band", "soft", "coverage",
-                            "monotone"})
+                            "monotone", "add", "screen", "darken", "overlayalpha", "softlight",
+                            "overlay"})
       EXPECT_EQ(Result(folder, key), 1) << key;
     ExpectDump(folder, 3, dst3);
     ExpectDump(folder, 4, dst4);
     ExpectDump(folder, 5, dst5);
+    ExpectDump(folder, 7, dst7);
+    ExpectDump(folder, 8, dst8);
   }
-  for (Plane* p : {src32, src24, src8, dst3, dst4, dst5}) DeletePlane(p);
+  for (Plane* p : {src32, src24, src8, dst3, dst4, dst5, src16, dst7, dst8}) DeletePlane(p);
 }
 
 }  // namespace
