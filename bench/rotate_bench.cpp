@@ -18,6 +18,7 @@
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane.h"
 #include "graphics/rotate/rotate_blit.h"
+#include "graphics/rotate_bilinear/rotate_blit_smooth.h"
 #include "host/settings.h"
 #include "script/vm/thread_slots.h"
 
@@ -85,23 +86,34 @@ pixman_transform_t TurnedTransform() {
   pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(256), pixman_double_to_fixed(256));
   return t;
 }
-pixman_image_t* TurnedSource(const Plane* src) {
+pixman_image_t* TurnedSource(const Plane* src, pixman_filter_t filter = PIXMAN_FILTER_NEAREST) {
   pixman_image_t* s = ImageOf(src);
   const pixman_transform_t t = TurnedTransform();
   pixman_image_set_transform(s, &t);
-  pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  pixman_image_set_filter(s, filter, nullptr, 0);
   return s;
 }
 
+// The blit measured: gblit's (nearest, beside pixman NEAREST) or gblita's (bilinear, beside
+// pixman BILINEAR).
+struct Family {
+  int (*blit)(Plane*, const Rect*, const Plane*, const Rect*, const Plane*, const BlendParams*,
+              int32_t);
+  pixman_filter_t filter;
+};
+const Family kNearest = {RotateBlitPlane, PIXMAN_FILTER_NEAREST};
+const Family kSmooth = {RotateBlitPlaneSmooth, PIXMAN_FILTER_BILINEAR};
+
 // BLEND_COPY 32>32 (and BLEND_SCREEN) turned and scaled, beside pixman SRC (SCREEN).
-void Turned(const char* subject, const BlendParams* blend, pixman_op_t op, const char* reference) {
+void Turned(const char* subject, const BlendParams* blend, pixman_op_t op, const char* reference,
+            const Family& family = kNearest) {
   Plane* src = FilledPlane(512, 512, 32);
   Plane* dst = FilledPlane(1024, 768, 32);
   const int rounds = 10;
   const double ours = BestSeconds([&] {
-    for (int k = 0; k < rounds; ++k) RotateBlitPlane(dst, &kTurnedRect, src, nullptr, nullptr, blend, kAngle);
+    for (int k = 0; k < rounds; ++k) family.blit(dst, &kTurnedRect, src, nullptr, nullptr, blend, kAngle);
   });
-  pixman_image_t* s = TurnedSource(src);
+  pixman_image_t* s = TurnedSource(src, family.filter);
   pixman_image_t* d = ImageOf(dst);
   const double theirs = BestSeconds([&] {
     for (int k = 0; k < rounds; ++k)
@@ -119,16 +131,16 @@ void Turned(const char* subject, const BlendParams* blend, pixman_op_t op, const
 // destination, turned and scaled (masked: through an 8-bit attached plane of random bytes),
 // beside pixman's operator with the same transform (masked: through an a8 mask turned alike).
 void TurnedComposite(const char* subject, const BlendParams* blend, int32_t dst_bits, bool masked,
-                     pixman_op_t op, const char* reference) {
+                     pixman_op_t op, const char* reference, const Family& family = kNearest) {
   Plane* src = FilledPlane(512, 512, 32);
   Plane* dst = FilledPlane(1024, 768, dst_bits);
   Plane* attached = masked ? FilledPlane(512, 512, 8) : nullptr;
   const int rounds = 10;
   const double ours = BestSeconds([&] {
     for (int k = 0; k < rounds; ++k)
-      RotateBlitPlane(dst, &kTurnedRect, src, nullptr, attached, blend, kAngle);
+      family.blit(dst, &kTurnedRect, src, nullptr, attached, blend, kAngle);
   });
-  pixman_image_t* s = TurnedSource(src);
+  pixman_image_t* s = TurnedSource(src, family.filter);
   pixman_image_t* d = pixman_image_create_bits(dst_bits == 24 ? PIXMAN_r8g8b8 : PIXMAN_a8r8g8b8,
                                                1024, 768, reinterpret_cast<uint32_t*>(dst->bits),
                                                dst->stride);
@@ -153,10 +165,10 @@ void TurnedComposite(const char* subject, const BlendParams* blend, int32_t dst_
 }
 
 // The turned copy on 1, 2, 4 and 8 threads beside pixman on one.
-void TurnedOnTheTeam() {
+void TurnedOnTheTeam(const char* what, const char* reference, const Family& family = kNearest) {
   Plane* src = FilledPlane(512, 512, 32);
   Plane* dst = FilledPlane(1024, 768, 32);
-  pixman_image_t* s = TurnedSource(src);
+  pixman_image_t* s = TurnedSource(src, family.filter);
   pixman_image_t* d = ImageOf(dst);
   const int rounds = 10;
   const double theirs = BestSeconds([&] {
@@ -170,13 +182,13 @@ void TurnedOnTheTeam() {
   for (int threads : {1, 2, 4, 8}) {
     omp_set_num_threads(threads);
     const double ours = BestSeconds([&] {
-      for (int k = 0; k < rounds; ++k) RotateBlitPlane(dst, &kTurnedRect, src, nullptr, nullptr, nullptr, kAngle);
+      for (int k = 0; k < rounds; ++k) family.blit(dst, &kTurnedRect, src, nullptr, nullptr, nullptr, kAngle);
     });
     if (threads == 1) one = ours;
     char subject[96];
-    std::snprintf(subject, sizeof subject, "turned copy, %d threads (efficiency %.2f)", threads,
+    std::snprintf(subject, sizeof subject, "%s, %d threads (efficiency %.2f)", what, threads,
                   one / ours / threads);
-    Report(subject, mpx / ours, "pixman SRC NEAREST, one thread", mpx / theirs, "Mpx/s");
+    Report(subject, mpx / ours, reference, mpx / theirs, "Mpx/s");
   }
   g_multiThreading = 0;
   omp_set_num_threads(team);
@@ -266,7 +278,7 @@ int main() {
 #ifdef GAME_NATIVE_BUILD
   Turned("BLEND_COPY 32>32 turned 30 deg, scaled 1.5", nullptr, PIXMAN_OP_SRC,
          "pixman SRC 8888 NEAREST affine");
-  TurnedOnTheTeam();
+  TurnedOnTheTeam("turned copy", "pixman SRC NEAREST, one thread");
   Unturned();
   const BlendParams screen = {BLEND_SCREEN, 0, 255, 0, 0, 0};
   Turned("BLEND_SCREEN 32>32 turned 30 deg, scaled 1.5", &screen, PIXMAN_OP_SCREEN,
@@ -281,6 +293,16 @@ int main() {
   const BlendParams overlay_alpha = {BLEND_OVERLAY_ALPHA, 0, 255, 0, 0, 0};
   TurnedComposite("BLEND_OVERLAY_ALPHA 32>32 turned", &overlay_alpha, 32, false,
                   PIXMAN_OP_OVERLAY, "pixman OVERLAY 8888 NEAREST affine");
+  // gblita: the same pictures sampled bilinearly, beside pixman's bilinear filter.
+  Turned("gblita BLEND_COPY 32>32 turned 30 deg, x1.5", nullptr, PIXMAN_OP_SRC,
+         "pixman SRC 8888 BILINEAR affine", kSmooth);
+  TurnedOnTheTeam("gblita turned copy", "pixman SRC BILINEAR, one thread", kSmooth);
+  if (g_rotateBlitSmoothKernels[BLEND_OVER][KernelCellIndex(4, 4)])
+    TurnedComposite("gblita BLEND_OVER 32>32 turned", &over, 32, false, PIXMAN_OP_OVER,
+                    "pixman OVER 8888 BILINEAR affine", kSmooth);
+  else
+    std::printf("%-46s not drawn yet: gblita has no BLEND_OVER 32>32 kernel\n",
+                "gblita BLEND_OVER 32>32 turned");
 #else
   TurnedTeam();
 #endif

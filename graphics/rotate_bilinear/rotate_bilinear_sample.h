@@ -6,6 +6,8 @@
 // four channels in memory order.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +26,38 @@ inline uint8_t BilinearChannel(int32_t c00, int32_t c10, int32_t c01, int32_t c1
   return static_cast<uint8_t>(
       c00 + ((fx * fy * (c00 - c10 - c01 + c11) + 256 * fx * (c10 - c00) +
               256 * fy * (c01 - c00)) >> 16));
+}
+
+// BilinearChannel on all four bytes of four pixels at once (SSE2), the same values: the
+// weighted sum c00 (256 - fx)(256 - fy) + c10 fx (256 - fy) + c01 (256 - fx) fy + c11 fx fy,
+// which the channel formula equals, shifted down 16 bits, formed in two exact steps. Along
+// the rows t = c00 (256 - fx) + c10 fx (at most 65280) by pmaddwd; down the column each row
+// value is split into its high and low bytes, so that pmaddwd's signed 16-bit inputs hold
+// them: H = th (256 - fy) + bh fy, L = tl (256 - fy) + bl fy, and the channel is
+// (256 H + L) >> 16 = (H + (L >> 8)) >> 8.
+inline uint32_t BilinearPixel(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, int32_t fx,
+                              int32_t fy) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i wx = _mm_set1_epi32(fx << 16 | (256 - fx));  // 16-bit pairs 256 - fx, fx
+  const __m128i wy = _mm_set1_epi32(fy << 16 | (256 - fy));
+  const __m128i top = _mm_madd_epi16(
+      _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(c00)),
+                                          _mm_cvtsi32_si128(static_cast<int32_t>(c10))),
+                        zero),
+      wx);
+  const __m128i bottom = _mm_madd_epi16(
+      _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(c01)),
+                                          _mm_cvtsi32_si128(static_cast<int32_t>(c11))),
+                        zero),
+      wx);
+  const __m128i byte = _mm_set1_epi32(255);
+  const __m128i highs =
+      _mm_or_si128(_mm_srli_epi32(top, 8), _mm_slli_epi32(_mm_srli_epi32(bottom, 8), 16));
+  const __m128i lows =
+      _mm_or_si128(_mm_and_si128(top, byte), _mm_slli_epi32(_mm_and_si128(bottom, byte), 16));
+  const __m128i h = _mm_madd_epi16(highs, wy), l = _mm_madd_epi16(lows, wy);
+  const __m128i v = _mm_srli_epi32(_mm_add_epi32(h, _mm_srli_epi32(l, 8)), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(v, zero), zero)));
 }
 
 // The interpolated sample as a cell's source: B, G, R, A in memory order.
@@ -45,6 +79,12 @@ struct SampleChannels {
 // interpolated alpha).
 template <class Src, class KeyDst = void, bool AlphaOnly = false>
 struct BilinearSample {
+  static uint32_t Word(const Channels& v) {
+    uint32_t w;
+    std::memcpy(&w, v.c, 4);
+    return w;
+  }
+
   template <class C>
   void Draw(uint8_t* d, const RotateFrame& f, uint32_t u, uint32_t v, int32_t x, int32_t y,
             const BlitContext& c) const {
@@ -55,17 +95,15 @@ struct BilinearSample {
                          static_cast<ptrdiff_t>(x - s.left) * s.bytes;
     const ptrdiff_t right = x + 1 < f.clip.right ? s.bytes : 0;
     const ptrdiff_t down = y + 1 < f.clip.bottom ? s.row_step : 0;
-    const Channels c00 = Src::Load(p00, c.src_palette, c);
-    const Channels c10 = Src::Load(p00 + right, c.src_palette, c);
-    const Channels c01 = Src::Load(p00 + down, c.src_palette, c);
-    const Channels c11 = Src::Load(p00 + right + down, c.src_palette, c);
     const int32_t fx = static_cast<int32_t>(u >> 8 & 255), fy = static_cast<int32_t>(v >> 8 & 255);
-    Channels sample;
-    for (int i = 0; i < 4; ++i)
-      sample.c[i] = AlphaOnly && i < 3
-                        ? c00.c[i]
-                        : BilinearChannel(c00.c[i], c10.c[i], c01.c[i], c11.c[i], fx, fy);
-    C::Apply(d, sample.c, c);
+    const uint32_t c00 = Word(Src::Load(p00, c.src_palette, c));
+    uint32_t sample = BilinearPixel(c00, Word(Src::Load(p00 + right, c.src_palette, c)),
+                                    Word(Src::Load(p00 + down, c.src_palette, c)),
+                                    Word(Src::Load(p00 + right + down, c.src_palette, c)), fx, fy);
+    if constexpr (AlphaOnly) sample = (c00 & 0x00FFFFFFu) | (sample & 0xFF000000u);
+    uint8_t bytes[4];
+    std::memcpy(bytes, &sample, 4);
+    C::Apply(d, bytes, c);
   }
 };
 

@@ -243,7 +243,8 @@ TEST_F(RotateSmooth, LargeBoxesMatchTheReference) {
 }
 
 // The sample's arithmetic on hand-worked values: on a pixel, half-way, the far corner, and
-// a blend that the truncated shift of a negative sum rounds down.
+// a blend that the truncated shift of a negative sum rounds down; then the channel formula
+// and the four-channel form against the weighted sum on random values.
 TEST(RotateSmoothSample, ChannelsFollowTheBilinearWeights) {
   struct Case {
     int c00, c10, c01, c11, fx, fy, expected;
@@ -264,6 +265,23 @@ TEST(RotateSmoothSample, ChannelsFollowTheBilinearWeights) {
     const int a = rng.Next() & 255, b = rng.Next() & 255, c = rng.Next() & 255,
               d = rng.Next() & 255, fx = rng.Next() & 255, fy = rng.Next() & 255;
     ASSERT_EQ(rotate::BilinearChannel(a, b, c, d, fx, fy), ReferenceBilinear(a, b, c, d, fx, fy));
+  }
+  // The four channels at once, with fractions at 0, 1, 128, 255 and anything, and
+  // neighbours often at 0 and 255.
+  const int fractions[] = {0, 1, 128, 254, 255};
+  for (int i = 0; i < 100000; ++i) {
+    uint32_t w[4];
+    for (uint32_t& word : w)
+      word = static_cast<uint32_t>(rng.PixelByte()) | rng.PixelByte() << 8 |
+             rng.PixelByte() << 16 | static_cast<uint32_t>(rng.PixelByte()) << 24;
+    const int fx = rng.OneIn(2) ? fractions[rng.Next() % 5] : static_cast<int>(rng.Next() & 255);
+    const int fy = rng.OneIn(2) ? fractions[rng.Next() % 5] : static_cast<int>(rng.Next() & 255);
+    const uint32_t got = rotate::BilinearPixel(w[0], w[1], w[2], w[3], fx, fy);
+    for (int k = 0; k < 4; ++k)
+      ASSERT_EQ(static_cast<int>(got >> 8 * k & 255),
+                ReferenceBilinear(w[0] >> 8 * k & 255, w[1] >> 8 * k & 255, w[2] >> 8 * k & 255,
+                                  w[3] >> 8 * k & 255, fx, fy))
+          << "channel " << k << " at " << fx << ", " << fy;
   }
 }
 
