@@ -62,6 +62,10 @@ Plane* FilledPlane(int32_t w, int32_t h, int32_t bits) {
 
 double Megapixels(int32_t w, int32_t h, int times = 1) { return 1e-6 * w * h * times; }
 
+// A rotating blit measured: RotateBlitPlane (gblit) or RotateBlitPlaneSmooth (gblita).
+using Blit = int (*)(Plane*, const Rect*, const Plane*, const Rect*, const Plane*,
+                     const BlendParams*, int32_t);
+
 // The turned source of the figures: 512 x 512, 171 steps (30 degrees), scaled 1.5, centred
 // in 1024 x 768.
 constexpr int32_t kAngle = 171;
@@ -97,8 +101,7 @@ pixman_image_t* TurnedSource(const Plane* src, pixman_filter_t filter = PIXMAN_F
 // The blit measured: gblit's (nearest, beside pixman NEAREST) or gblita's (bilinear, beside
 // pixman BILINEAR).
 struct Family {
-  int (*blit)(Plane*, const Rect*, const Plane*, const Rect*, const Plane*, const BlendParams*,
-              int32_t);
+  Blit blit;
   pixman_filter_t filter;
 };
 const Family kNearest = {RotateBlitPlane, PIXMAN_FILTER_NEAREST};
@@ -216,34 +219,36 @@ void Unturned() {
 }
 #endif
 
-// The turned copy on the team beside one thread (the Wine build has no pixman).
-void TurnedTeam() {
+// The turned copy (gblit's, or gblita's) on the team beside one thread (the Wine build has
+// no pixman).
+void TurnedTeam(const char* what = "turned copy", Blit blit = RotateBlitPlane) {
   Plane* src = FilledPlane(512, 512, 32);
   Plane* dst = FilledPlane(1024, 768, 32);
   auto turned = [&] {
-    for (int k = 0; k < 10; ++k) RotateBlitPlane(dst, &kTurnedRect, src, nullptr, nullptr, nullptr, kAngle);
+    for (int k = 0; k < 10; ++k) blit(dst, &kTurnedRect, src, nullptr, nullptr, nullptr, kAngle);
   };
   g_multiThreading = 1;
   const double team = BestSeconds(turned);
   g_multiThreading = 0;
   const double one = BestSeconds(turned);
   char subject[96];
-  std::snprintf(subject, sizeof subject, "turned copy 1024x768, %d threads", omp_get_max_threads());
+  std::snprintf(subject, sizeof subject, "%s 1024x768, %d threads", what, omp_get_max_threads());
   Report(subject, Megapixels(1024, 768, 10) / team, "one thread", Megapixels(1024, 768, 10) / one,
          "Mpx/s");
   DeletePlane(src);
   DeletePlane(dst);
 }
 
-// 1000 rotated 64 x 64 calls (sprites of a frame), MultiThreading 1 beside 0.
-void Sprites() {
+// 1000 rotated 64 x 64 calls (sprites of a frame), MultiThreading 1 beside 0; `blit` is
+// gblit's or, for smoothed sprites, gblita's.
+void Sprites(const char* what = "turned", Blit blit = RotateBlitPlane) {
   Plane* dst = FilledPlane(1024, 768, 32);
   Plane* sprite = FilledPlane(64, 64, 32);
   auto frame = [&] {
     for (int k = 0; k < 1000; ++k) {
       const Rect d = {(k * 37) % 960, (k * 53) % 704, 0, 0};
       const Rect r = {d.left, d.top, d.left + 64, d.top + 64};
-      RotateBlitPlane(dst, &r, sprite, nullptr, nullptr, nullptr, 100 + k);
+      blit(dst, &r, sprite, nullptr, nullptr, nullptr, 100 + k);
     }
   };
   g_multiThreading = 1;
@@ -251,7 +256,7 @@ void Sprites() {
   g_multiThreading = 0;
   const double one = BestSeconds(frame);
   char subject[96];
-  std::snprintf(subject, sizeof subject, "1000 turned 64x64 calls, MultiThreading 1 (%d)",
+  std::snprintf(subject, sizeof subject, "1000 %s 64x64 calls, MultiThreading 1 (%d)", what,
                 omp_get_max_threads());
   Report(subject, 1000 / team / 1000, "MultiThreading 0", 1000 / one / 1000, "calls/ms");
   std::printf("%-46s %9.3f ms for 200 calls, MultiThreading 1; %.3f ms with 0\n", "",
@@ -261,10 +266,11 @@ void Sprites() {
   const double calls = BestSeconds([&] {
     for (int k = 0; k < 1000; ++k) {
       const Rect r = {(k * 37) % 960, (k * 53) % 704, (k * 37) % 960 + 4, (k * 53) % 704 + 4};
-      RotateBlitPlane(dst, &r, tiny, nullptr, nullptr, nullptr, 100 + k);
+      blit(dst, &r, tiny, nullptr, nullptr, nullptr, 100 + k);
     }
   });
-  std::printf("%-46s %9.3f us per call\n", "1000 turned 4x4 calls, MultiThreading 0", calls * 1000);
+  std::snprintf(subject, sizeof subject, "1000 %s 4x4 calls, MultiThreading 0", what);
+  std::printf("%-46s %9.3f us per call\n", subject, calls * 1000);
   DeletePlane(tiny);
   DeletePlane(dst);
   DeletePlane(sprite);
@@ -305,7 +311,9 @@ int main() {
                 "gblita BLEND_OVER 32>32 turned");
 #else
   TurnedTeam();
+  TurnedTeam("gblita turned copy", RotateBlitPlaneSmooth);
 #endif
   Sprites();
+  Sprites("smoothed", RotateBlitPlaneSmooth);
   return 0;
 }
