@@ -85,9 +85,10 @@ struct BilinearSample {
     return w;
   }
 
+  // Inlined into the row loop: as a call it cost a quarter of the turned copy's time.
   template <class C>
-  void Draw(uint8_t* d, const RotateFrame& f, uint32_t u, uint32_t v, int32_t x, int32_t y,
-            const BlitContext& c) const {
+  [[gnu::always_inline]] void Draw(uint8_t* d, const RotateFrame& f, uint32_t u, uint32_t v,
+                                   int32_t x, int32_t y, const BlitContext& c) const {
     if constexpr (!std::is_void_v<KeyDst>)
       if (KeyDst::KeyValue(d, false) != c.key) return;
     const SourceView& s = f.source;
