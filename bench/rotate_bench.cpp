@@ -114,7 +114,8 @@ void Turned(const char* subject, const BlendParams* blend, pixman_op_t op, const
   Plane* dst = FilledPlane(1024, 768, 32);
   const int rounds = 10;
   const double ours = BestSeconds([&] {
-    for (int k = 0; k < rounds; ++k) family.blit(dst, &kTurnedRect, src, nullptr, nullptr, blend, kAngle);
+    for (int k = 0; k < rounds; ++k)
+      family.blit(dst, &kTurnedRect, src, nullptr, nullptr, blend, kAngle);
   });
   pixman_image_t* s = TurnedSource(src, family.filter);
   pixman_image_t* d = ImageOf(dst);
@@ -185,7 +186,8 @@ void TurnedOnTheTeam(const char* what, const char* reference, const Family& fami
   for (int threads : {1, 2, 4, 8}) {
     omp_set_num_threads(threads);
     const double ours = BestSeconds([&] {
-      for (int k = 0; k < rounds; ++k) family.blit(dst, &kTurnedRect, src, nullptr, nullptr, nullptr, kAngle);
+      for (int k = 0; k < rounds; ++k)
+        family.blit(dst, &kTurnedRect, src, nullptr, nullptr, nullptr, kAngle);
     });
     if (threads == 1) one = ours;
     char subject[96];

@@ -59,7 +59,8 @@ int Narrow(int b, int g, int r) { return (r >> 3) << 10 | (g >> 3) << 5 | (b >> 
 TEST_F(RotateSmoothArithmetic, AHalfWaySampleOverPaletteColoursIsRoundedDown) {
   g_colorMapping = 1;
   const uint32_t palette[2] = {0x000000, 0xffffff};
-  const std::vector<uint8_t> out = Blend(BLEND_ADD, 255, 1, {0, 1, 1}, 1, {0, 0, 0}, palette, palette);
+  const std::vector<uint8_t> out =
+      Blend(BLEND_ADD, 255, 1, {0, 1, 1}, 1, {0, 0, 0}, palette, palette);
   EXPECT_EQ(out[0], g_inversePalette[Narrow(127, 127, 127)]);
   EXPECT_EQ(out[1], g_inversePalette[0x7fff]);
   EXPECT_EQ(out[2], g_inversePalette[0x7fff]);
@@ -76,11 +77,13 @@ TEST_F(RotateSmoothArithmetic, TheFourthByteCombinesLikeAColour) {
                      {BLEND_DARKEN, 0, 0},   {BLEND_SUB, 255, 0},   {BLEND_OR, 255, 255}};
   const std::vector<uint8_t> dst = {9, 8, 7, 60, 1, 2, 3, 200, 4, 5, 6, 133};
   for (const Case& k : cases) {
-    SCOPED_TRACE(BlendModeName(k.mode) + std::string(" from alpha ") + std::to_string(k.source_alpha));
+    SCOPED_TRACE(BlendModeName(k.mode) + std::string(" from alpha ") +
+                 std::to_string(k.source_alpha));
     const uint8_t a = k.source_alpha;
     const std::vector<uint8_t> out =
         Blend(k.mode, 255, 4, {10, 20, 30, a, 40, 50, 60, a, 70, 80, 90, a}, 4, dst);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(out[4 * i + 3], k.expected < 0 ? dst[4 * i + 3] : k.expected);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(out[4 * i + 3], k.expected < 0 ? dst[4 * i + 3] : k.expected);
   }
 }
 
@@ -134,8 +137,9 @@ TEST_F(RotateSmoothArithmetic, OnlyThirtyTwoBitSourcesWriteTheFourthByte) {
 TEST_F(RotateSmoothArithmetic, OverlayAlphaWeighsByTheInterpolatedAlpha) {
   const uint8_t s[3] = {200, 100, 50};
   const std::vector<uint8_t> dst = {10, 240, 128, 60, 10, 240, 128, 60, 10, 240, 128, 60};
-  const std::vector<uint8_t> out = Blend(BLEND_OVERLAY_ALPHA, 255, 4,
-                                         {200, 100, 50, 255, 200, 100, 50, 0, 200, 100, 50, 255}, 4, dst);
+  const std::vector<uint8_t> out =
+      Blend(BLEND_OVERLAY_ALPHA, 255, 4,
+            {200, 100, 50, 255, 200, 100, 50, 0, 200, 100, 50, 255}, 4, dst);
   for (int c = 0; c < 3; ++c) {
     const int d = dst[c], t = g_overlayTable[s[c] << 8 | d];
     const int moved = d + ((128 * (t - d)) >> 8);
@@ -170,7 +174,8 @@ TEST_F(RotateSmoothArithmetic, EightBitIndicesWithoutColourMappingAreNotInterpol
     SCOPED_TRACE("seed " + std::to_string(seed));
     TestRng rng(seed);
     g_multiThreading = rng.OneIn(2);
-    Plane* src = MakeTestPlane(rng, rng.Range(1, 12), rng.Range(1, 12), 1, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+    Plane* src = MakeTestPlane(rng, rng.Range(1, 12), rng.Range(1, 12), 1,
+                               rng.OneIn(3) ? rng.Range(1, 255) : 256);
     Plane* dst = MakeTestPlane(rng, rng.Range(1, 12), rng.Range(1, 12), 1);
     Plane* nearest = ClonePlane(dst);
     const BlendParams b = {static_cast<uint8_t>(modes[seed % kModes]), 0, rng.BiasedByte(),
