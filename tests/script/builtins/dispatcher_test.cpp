@@ -152,7 +152,7 @@ TEST(BuiltinTableTest, TheScriptHeaderDeclaresTheTableInOrder) {
   EXPECT_EQ(i, lines.size()) << "nothing follows the last prototype";
 }
 
-TEST(BuiltinTableTest, PlaceholdersReturnTheirFamilysFailure) {
+TEST(BuiltinTableTest, RowsReachTheirOwnHandlers) {
   uint32_t args[8] = {};
   EXPECT_EQ(g_builtinTable[5].handler(args), -1) << "thd_begin: no slot";
   EXPECT_EQ(g_builtinTable[224].handler(args), -1) << "kf_getindex: no interval";
