@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench.h"
 #include "graphics/blend/tables.h"
 #include "graphics/effects/effect_grid.h"
 #include "graphics/effects/effects.h"
@@ -19,35 +20,12 @@
 #include "host/settings.h"
 #include "script/vm/thread_slots.h"
 
-int32_t g_screenWidth, g_screenHeight, g_screenDepth;
-int32_t g_multiThreading, g_mmx;
-int CurrentScriptSlot() { return 0; }
-int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
-int DetectCpu() { return 1; }
-void GetCpuFeatures(uint32_t out[4]) {
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  __get_cpuid(1, &a, &b, &c, &d);
-  out[0] = a, out[1] = b, out[2] = c, out[3] = d;
-}
-
 namespace {
 
-template <typename F>
-double BestSeconds(F&& f, int repeats = 5) {
-  double best = 1e300;
-  for (int i = 0; i < repeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
-    if (s.count() < best) best = s.count();
-  }
-  return best;
-}
+using bench::BestSeconds;
 
 void Report(const char* subject, double rate, const char* reference, double ref_rate) {
-  std::printf("%-34s %9.1f Mpix/s | %-34s %9.1f Mpix/s | ratio %.3f\n", subject, rate,
-              reference, ref_rate, ref_rate > 0 ? rate / ref_rate : 0.0);
-  std::fflush(stdout);
+  bench::Report(subject, rate, reference, ref_rate, "Mpix/s");
 }
 
 Plane* Filled(int32_t w, int32_t h) {

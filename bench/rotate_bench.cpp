@@ -14,6 +14,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench.h"
+#include "bench/bench_planes.h"
 #include "graphics/blend/tables.h"
 #include "graphics/planes/color.h"
 #include "graphics/planes/plane.h"
@@ -22,43 +24,11 @@
 #include "host/settings.h"
 #include "script/vm/thread_slots.h"
 
-#ifdef GAME_NATIVE_BUILD
-// What the blit and the plane core read from the runtime.
-int32_t g_screenWidth, g_screenHeight, g_screenDepth;
-int32_t g_multiThreading;
-int CurrentScriptSlot() { return 0; }
-int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
-#endif
-
 namespace {
 
-template <typename F>
-double BestSeconds(F&& f, int repeats = 7) {
-  double best = 1e300;
-  for (int i = 0; i < repeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
-    if (s.count() < best) best = s.count();
-  }
-  return best;
-}
-
-void Report(const char* subject, double rate, const char* reference, double ref_rate,
-            const char* unit) {
-  std::printf("%-46s %9.1f %-7s | %-34s %9.1f %-7s | ratio %.3f\n", subject, rate, unit,
-              reference, ref_rate, unit, ref_rate > 0 ? rate / ref_rate : 0.0);
-  std::fflush(stdout);
-}
-
-Plane* FilledPlane(int32_t w, int32_t h, int32_t bits) {
-  Plane* p = CreateDibPlane(w, h, bits);
-  if (!p) return nullptr;
-  const size_t n = static_cast<size_t>(p->stride) * h;
-  uint32_t x = 12345;
-  for (size_t i = 0; i < n; ++i) p->bits[i] = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
-  return p;
-}
+using bench::BestSeconds;
+using bench::FilledPlane;
+using bench::Report;
 
 double Megapixels(int32_t w, int32_t h, int times = 1) { return 1e-6 * w * h * times; }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench.h"
 #include "graphics/blend/tables.h"
 #include "graphics/planes/plane.h"
 #include "graphics/planes/plane_table.h"
@@ -23,37 +24,10 @@
 #include "graphics/sprites/sprites.h"
 #include "host/settings.h"
 
-#ifdef GAME_NATIVE_BUILD
-// What the cores read from the runtime.
-#include "host/cpu_info.h"
-int32_t g_screenWidth, g_screenHeight, g_screenDepth;
-int32_t g_multiThreading, g_smoothing, g_mmx;
-int CurrentScriptSlot() { return 0; }
-int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
-int DetectCpu() { return 1; }
-void GetCpuFeatures(uint32_t out[4]) { out[0] = out[1] = out[2] = out[3] = 0; }
-#endif
-
 namespace {
 
-template <typename F>
-double BestSeconds(F&& f, int repeats = 7) {
-  double best = 1e300;
-  for (int i = 0; i < repeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
-    if (s.count() < best) best = s.count();
-  }
-  return best;
-}
-
-void Report(const char* subject, double rate, const char* reference, double ref_rate,
-            const char* unit) {
-  std::printf("%-46s %10.1f %-8s | %-34s %10.1f %-8s | ratio %.3f\n", subject, rate, unit,
-              reference, ref_rate, unit, ref_rate > 0 ? rate / ref_rate : 0.0);
-  std::fflush(stdout);
-}
+using bench::BestSeconds;
+using bench::Report;
 
 uint32_t g_seed = 12345;
 int32_t Random(int32_t n) {
