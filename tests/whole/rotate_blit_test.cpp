@@ -14,6 +14,7 @@
 #include "tests/graphics/rotate/rotate_reference.h"
 #include "tests/support/game_runner.h"
 #include "tests/support/plane_dump_reader.h"
+#include "tests/whole/plane_checks.h"
 
 namespace {
 
@@ -102,44 +103,13 @@ int main()
 }
 )";
 
-// The planes of the script, made the same way here.
-Plane* FilledPlane(int32_t w, int32_t h, int32_t bits, int a, int b, int c) {
-  BitmapInfoHeader* header = AllocatePlaneHeader(bits, 0);
-  header->biSize = 40;
-  header->biWidth = w;
-  header->biHeight = h;
-  header->biPlanes = 1;
-  header->biBitCount = static_cast<uint16_t>(bits);
-  Plane* p = CreatePlaneFromHeader(header);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      for (int k = 0; k < bits / 8; ++k)
-        GetPlanePixelAddress(p, x, y)[k] = static_cast<uint8_t>(x * a + y * b + k * c);
-  return p;
-}
-
-void ExpectDump(const GameFolder& folder, int slot, const Plane* expected) {
-  SCOPED_TRACE("plane " + std::to_string(slot));
-  PlaneDump dump;
-  ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(slot) + ".dump"), &dump));
-  ASSERT_EQ(dump.width, GetPlaneWidth(expected));
-  ASSERT_EQ(dump.bitCount, GetPlaneBitCount(expected));
-  const int bytes = dump.bitCount / 8;
-  for (int32_t y = 0; y < dump.height; ++y)
-    for (int32_t x = 0; x < dump.width; ++x) {
-      uint32_t want = 0;
-      std::memcpy(&want, GetPlanePixelAddress(expected, x, y), bytes);
-      ASSERT_EQ(dump.Pixel(x, y), want) << "pixel (" << x << ", " << y << ")";
-    }
-}
-
 TEST(RotateBlit, AScriptTurnsPlanesAsTheReferenceDoes) {
   ASSERT_EQ(InitTables(), 1);
-  Plane* src32 = FilledPlane(23, 17, 32, 37, 11, 73);
-  Plane* src24 = FilledPlane(19, 13, 24, 29, 7, 91);
-  Plane* dst3 = FilledPlane(40, 30, 32, 3, 5, 17);
-  Plane* dst4 = FilledPlane(40, 30, 24, 3, 5, 17);
-  Plane* dst5 = FilledPlane(40, 30, 32, 3, 5, 17);
+  Plane* src32 = PatternPlane(23, 17, 32, 37, 11, 73);
+  Plane* src24 = PatternPlane(19, 13, 24, 29, 7, 91);
+  Plane* dst3 = PatternPlane(40, 30, 32, 3, 5, 17);
+  Plane* dst4 = PatternPlane(40, 30, 24, 3, 5, 17);
+  Plane* dst5 = PatternPlane(40, 30, 32, 3, 5, 17);
   const uint8_t* table = nullptr;
   const Rect r1 = {5, 4, 33, 26}, r2 = {38, 2, 6, 28}, r3 = {4, 3, 36, 27}, s3 = {2, 1, 17, 12};
   const Rect r4 = {0, 0, 40, 30}, r5 = {30, 25, 8, 3};
@@ -151,10 +121,10 @@ TEST(RotateBlit, AScriptTurnsPlanesAsTheReferenceDoes) {
   ASSERT_EQ(ReferenceRotateBlit(dst4, &r5, src32, nullptr, nullptr, &screen, 1500, &table), 1);
   // Turned alpha sprites over a background, with and without an attached plane, a table
   // mode and soft masks.
-  Plane* sprite = FilledPlane(21, 15, 32, 41, 13, 67);
-  Plane* mask = FilledPlane(21, 15, 8, 19, 23, 0);
-  Plane* dst9 = FilledPlane(40, 30, 24, 3, 5, 17);
-  Plane* dst10 = FilledPlane(40, 30, 32, 7, 3, 29);
+  Plane* sprite = PatternPlane(21, 15, 32, 41, 13, 67);
+  Plane* mask = PatternPlane(21, 15, 8, 19, 23, 0);
+  Plane* dst9 = PatternPlane(40, 30, 24, 3, 5, 17);
+  Plane* dst10 = PatternPlane(40, 30, 32, 7, 3, 29);
   const Rect r6 = {3, 2, 35, 27}, r7 = {36, 1, 5, 26}, r8 = {10, 8, 38, 29}, r9 = {0, 0, 40, 30};
   const Rect r10 = {2, 28, 30, 4};
   const BlendParams over = {BLEND_OVER, 0, 255, 0, 0, 0}, over200 = {BLEND_OVER, 0, 200, 0, 0, 0};
@@ -185,11 +155,11 @@ TEST(RotateBlit, AScriptTurnsPlanesAsTheReferenceDoes) {
     for (const char* key : {"copy32", "copy24to32", "copy24", "add", "screen", "over",
                             "over_masked", "over_table", "soft_mask", "soft_mask_masked"})
       EXPECT_EQ(Result(folder, key), 1) << key;
-    ExpectDump(folder, 3, dst3);
-    ExpectDump(folder, 4, dst4);
-    ExpectDump(folder, 5, dst5);
-    ExpectDump(folder, 9, dst9);
-    ExpectDump(folder, 10, dst10);
+    ExpectDumpEquals(folder, 3, dst3);
+    ExpectDumpEquals(folder, 4, dst4);
+    ExpectDumpEquals(folder, 5, dst5);
+    ExpectDumpEquals(folder, 9, dst9);
+    ExpectDumpEquals(folder, 10, dst10);
   }
   for (Plane* p : {src32, src24, dst3, dst4, dst5, sprite, mask, dst9, dst10}) DeletePlane(p);
 }

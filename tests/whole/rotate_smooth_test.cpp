@@ -16,6 +16,7 @@
 #include "tests/graphics/rotate_bilinear/rotate_smooth_reference.h"
 #include "tests/support/game_runner.h"
 #include "tests/support/plane_dump_reader.h"
+#include "tests/whole/plane_checks.h"
 
 namespace {
 
@@ -141,51 +142,20 @@ int main()
 }
 )";
 
-// The planes of the script, made the same way here.
-Plane* FilledPlane(int32_t w, int32_t h, int32_t bits, int a, int b, int c) {
-  BitmapInfoHeader* header = AllocatePlaneHeader(bits, 0);
-  header->biSize = 40;
-  header->biWidth = w;
-  header->biHeight = h;
-  header->biPlanes = 1;
-  header->biBitCount = static_cast<uint16_t>(bits);
-  Plane* p = CreatePlaneFromHeader(header);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      for (int k = 0; k < bits / 8; ++k)
-        GetPlanePixelAddress(p, x, y)[k] = static_cast<uint8_t>(x * a + y * b + k * c);
-  return p;
-}
-
-void ExpectDump(const GameFolder& folder, int slot, const Plane* expected) {
-  SCOPED_TRACE("plane " + std::to_string(slot));
-  PlaneDump dump;
-  ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(slot) + ".dump"), &dump));
-  ASSERT_EQ(dump.width, GetPlaneWidth(expected));
-  ASSERT_EQ(dump.bitCount, GetPlaneBitCount(expected));
-  const int bytes = dump.bitCount / 8;
-  for (int32_t y = 0; y < dump.height; ++y)
-    for (int32_t x = 0; x < dump.width; ++x) {
-      uint32_t want = 0;
-      std::memcpy(&want, GetPlanePixelAddress(expected, x, y), bytes);
-      ASSERT_EQ(dump.Pixel(x, y), want) << "pixel (" << x << ", " << y << ")";
-    }
-}
-
 TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
   ASSERT_EQ(InitTables(), 1);
-  Plane* src32 = FilledPlane(23, 17, 32, 37, 11, 73);
-  Plane* src24 = FilledPlane(19, 13, 24, 29, 7, 91);
-  Plane* dst3 = FilledPlane(40, 30, 32, 3, 5, 17);
-  Plane* dst4 = FilledPlane(40, 30, 24, 3, 5, 17);
-  Plane* dst5 = FilledPlane(40, 30, 32, 3, 5, 17);
+  Plane* src32 = PatternPlane(23, 17, 32, 37, 11, 73);
+  Plane* src24 = PatternPlane(19, 13, 24, 29, 7, 91);
+  Plane* dst3 = PatternPlane(40, 30, 32, 3, 5, 17);
+  Plane* dst4 = PatternPlane(40, 30, 24, 3, 5, 17);
+  Plane* dst5 = PatternPlane(40, 30, 32, 3, 5, 17);
   const uint8_t* table = nullptr;
   const Rect r1 = {5, 4, 33, 26}, r2 = {38, 2, 6, 28}, r3 = {4, 3, 36, 27}, s3 = {2, 1, 17, 12};
   const Rect r4 = {0, 0, 40, 30}, r5 = {30, 25, 8, 3};
   // The arithmetic, combining and overlay modes onto two more planes.
-  Plane* src16 = FilledPlane(21, 15, 16, 13, 3, 41);
-  Plane* dst7 = FilledPlane(40, 30, 32, 7, 3, 29);
-  Plane* dst8 = FilledPlane(40, 30, 24, 5, 9, 13);
+  Plane* src16 = PatternPlane(21, 15, 16, 13, 3, 41);
+  Plane* dst7 = PatternPlane(40, 30, 32, 7, 3, 29);
+  Plane* dst8 = PatternPlane(40, 30, 24, 5, 9, 13);
   {
     struct Call {
       Plane* dst;
@@ -221,7 +191,7 @@ TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
   ASSERT_EQ(ReferenceRotateBlitSmooth(dst4, &r5, src24, nullptr, nullptr, &key, 1500, &table), 1);
   // The compositing modes from the 32-bit source (its fourth byte as the alpha) and an
   // 8-bit coverage plane.
-  Plane* src8 = FilledPlane(15, 11, 8, 41, 23, 0);
+  Plane* src8 = PatternPlane(15, 11, 8, 41, 23, 0);
   struct Call {
     Plane* dst;
     Rect r;
@@ -263,11 +233,11 @@ TEST(RotateBlitSmooth, AScriptTurnsPlanesAsTheReferenceDoes) {
                             "monotone", "add", "screen", "darken", "overlayalpha", "softlight",
                             "overlay"})
       EXPECT_EQ(Result(folder, key), 1) << key;
-    ExpectDump(folder, 3, dst3);
-    ExpectDump(folder, 4, dst4);
-    ExpectDump(folder, 5, dst5);
-    ExpectDump(folder, 7, dst7);
-    ExpectDump(folder, 8, dst8);
+    ExpectDumpEquals(folder, 3, dst3);
+    ExpectDumpEquals(folder, 4, dst4);
+    ExpectDumpEquals(folder, 5, dst5);
+    ExpectDumpEquals(folder, 7, dst7);
+    ExpectDumpEquals(folder, 8, dst8);
   }
   for (Plane* p : {src32, src24, src8, dst3, dst4, dst5, src16, dst7, dst8}) DeletePlane(p);
 }

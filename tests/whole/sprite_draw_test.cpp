@@ -15,6 +15,7 @@
 #include "tests/graphics/rotate_bilinear/rotate_smooth_reference.h"
 #include "tests/support/game_runner.h"
 #include "tests/support/plane_dump_reader.h"
+#include "tests/whole/plane_checks.h"
 
 namespace {
 
@@ -98,25 +99,16 @@ int main()
 }
 )";
 
-Plane* FilledPlane(int32_t w, int32_t h, int a, int b, int c) {
-  Plane* p = CreateDibPlane(w, h, 32);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      for (int k = 0; k < 4; ++k)
-        GetPlanePixelAddress(p, x, y)[k] = static_cast<uint8_t>(x * a + y * b + k * c);
-  return p;
-}
-
 TEST(SpriteDraw, AScriptMovesALayeredSceneAndThePageShowsItAsPainted) {
   ASSERT_EQ(InitTables(), 1);
-  Plane* page = FilledPlane(64, 48, 3, 5, 17);
+  Plane* page = PatternPlane(64, 48, 32, 3, 5, 17);
   Plane* red = CreateDibPlane(8, 8, 32);
   for (int32_t y = 0; y < 8; ++y)
     for (int32_t x = 0; x < 8; ++x) {
       const uint32_t v = 0x00E00000;
       std::memcpy(GetPlanePixelAddress(red, x, y), &v, 4);
     }
-  Plane* gradient = FilledPlane(12, 10, 37, 11, 73);
+  Plane* gradient = PatternPlane(12, 10, 32, 37, 11, 73);
   // The final scene, hand-placed: the parent at (6, 20) scaled 2 (16 x 16); its child 12
   // pixels right, times the parent's scale; the turned image around (50, 8); the smoothed
   // one scaled 1.5 (18 x 15) around (24, 34).
@@ -166,17 +158,7 @@ TEST(SpriteDraw, AScriptMovesALayeredSceneAndThePageShowsItAsPainted) {
     };
     for (const auto& c : cases) EXPECT_EQ(Result(folder, c.key), c.value) << c.key;
 
-    PlaneDump dump;
-    ASSERT_TRUE(ReadPlaneDump(folder.File("plane_0.dump"), &dump));
-    ASSERT_EQ(dump.width, 64);
-    ASSERT_EQ(dump.height, 48);
-    ASSERT_EQ(dump.bitCount, 32);
-    for (int32_t y = 0; y < 48; ++y)
-      for (int32_t x = 0; x < 64; ++x) {
-        uint32_t want;
-        std::memcpy(&want, GetPlanePixelAddress(page, x, y), 4);
-        ASSERT_EQ(dump.Pixel(x, y), want) << "pixel (" << x << ", " << y << ")";
-      }
+    ExpectDumpEquals(folder, 0, page);
   }
   for (Plane* p : {page, red, gradient}) DeletePlane(p);
 }
