@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -113,4 +114,101 @@ inline std::string DiffPlanes(const Plane* a, const Plane* b) {
     }
   }
   return "";
+}
+
+// One case of the differential blit tests: a seed and the cell it draws.
+struct BlitCase {
+  uint32_t seed;
+  uint32_t mode;
+  int sb, db;
+  bool color_mapping;
+  int mirror;             // bit 0: horizontal, bit 1: vertical
+  int32_t size = 13;      // planes up to size x size pixels
+  bool attached = false;  // always an attached plane; else one in four
+};
+
+// BLIT_SEED=n replays the one case of seed n; without it every seed runs.
+inline bool ReplayingOneSeed() { return std::getenv("BLIT_SEED") != nullptr; }
+inline bool SeedSelected(uint32_t seed) {
+  const char* replay = std::getenv("BLIT_SEED");
+  return !replay || std::strtoul(replay, nullptr, 10) == seed;
+}
+
+// Every mode (0 to 37, then 255) x source and destination bytes x colour mapping x mirror
+// case, each also with an attached plane when `attached` is set, seeds counted from 1 (as
+// BLIT_SEED names them); run(case) returns false to stop.
+template <typename F>
+void ForEachCellCase(bool attached, F&& run) {
+  uint32_t seed = 1;
+  for (uint32_t mode = 0; mode <= 38; ++mode)
+    for (int sb = 1; sb <= 4; ++sb)
+      for (int db = 1; db <= 4; ++db)
+        for (int cm = 0; cm <= 1; ++cm)
+          for (int mirror = 0; mirror < 4; ++mirror)
+            for (int a = 0; a <= (attached ? 1 : 0); ++a, ++seed) {
+              if (!SeedSelected(seed)) continue;
+              BlitCase c = {seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror};
+              c.attached = a != 0;
+              if (!run(c)) return;
+            }
+}
+
+// A key that some pixels of p match: a colour value made from one of its pixels.
+inline uint32_t KeyFrom(TestRng& rng, const Plane* p) {
+  const int bytes = GetPlaneBitCount(p) / 8;
+  const uint8_t* px = GetPlanePixelAddress(p, rng.Range(0, GetPlaneWidth(p) - 1),
+                                           rng.Range(0, GetPlaneHeight(p) - 1));
+  switch (bytes) {
+    case 1: return COLOR_INDEX_FLAG | px[0];
+    case 2: return g_rgb555ToRgb[(px[0] | px[1] << 8) & 0x7fff];
+    default: return static_cast<uint32_t>(px[0]) | px[1] << 8 | px[2] << 16;
+  }
+}
+
+// The planes, record and rectangles of one random blit.
+struct RandomBlit {
+  Plane* src = nullptr;
+  Plane* dst = nullptr;
+  Plane* attached = nullptr;
+  BlendParams b = {};
+  Rect sr = {}, dr = {};
+};
+
+// Draws a blit of case c from rng: planes of up to c.size pixels a side (short palettes
+// too), now and then a clip, a record of biased bytes with a key that some pixels match,
+// and extents equal, scaled up or scaled down, mirrored as c asks on either side. The
+// blits differ in two choices: attached(rng, sw, sh) makes the attached plane (or null),
+// span(rng, size, extent, reversed, &a, &b) places an axis. False when a plane cannot be
+// made.
+template <typename Attached, typename Span>
+bool MakeRandomBlit(TestRng& rng, const BlitCase& c, Attached&& attached, Span&& span,
+                    RandomBlit* out) {
+  const int32_t low = c.size > 13 ? c.size / 2 : 1;
+  const int32_t sw = rng.Range(low, c.size), sh = rng.Range(low, c.size);
+  const int32_t dw = rng.Range(low, c.size), dh = rng.Range(low, c.size);
+  out->src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  out->dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
+  out->attached = attached(rng, sw, sh);
+  if (!out->src || !out->dst) return false;
+  if (rng.OneIn(c.size > 13 ? 8 : 3)) {
+    const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2),
+                       rng.Range(0, dh + 2)};
+    SetPlaneClip(out->dst, &clip);
+  }
+  BlendParams& b = out->b;
+  b = {static_cast<uint8_t>(c.mode), rng.BiasedByte(), rng.BiasedByte(), rng.BiasedByte(), 0, 0};
+  b.key = rng.OneIn(2) ? KeyFrom(rng, c.mode == BLEND_DEST_KEY ? out->dst : out->src)
+                       : rng.Next() & 0x01ffffff;
+  b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
+  const int32_t s_w = rng.Range(low, sw + 2), s_h = rng.Range(low, sh + 2);
+  const int32_t d_w = rng.OneIn(3) ? s_w : rng.Range(low, 2 * dw + 3);
+  const int32_t d_h = rng.OneIn(3) ? s_h : rng.Range(low, 2 * dh + 3);
+  const bool flip_dst_x = rng.OneIn(2), flip_dst_y = rng.OneIn(2);
+  Rect& sr = out->sr;
+  Rect& dr = out->dr;
+  span(rng, sw, s_w, (c.mirror & 1) && !flip_dst_x, &sr.left, &sr.right);
+  span(rng, sh, s_h, (c.mirror & 2) && !flip_dst_y, &sr.top, &sr.bottom);
+  span(rng, dw, d_w, (c.mirror & 1) && flip_dst_x, &dr.left, &dr.right);
+  span(rng, dh, d_h, (c.mirror & 2) && flip_dst_y, &dr.top, &dr.bottom);
+  return true;
 }

@@ -18,33 +18,11 @@
 
 namespace {
 
-struct BlitCase {
-  uint32_t seed;
-  uint32_t mode;
-  int sb, db;
-  bool color_mapping;
-  int mirror;  // bit 0: horizontal, bit 1: vertical
-  int32_t size = 13;  // planes up to size x size pixels
-  bool attached = false;  // always an attached plane (of 8 bits or wider); else one in four
-};
-
 std::string Describe(const BlitCase& c) {
   return "seed " + std::to_string(c.seed) + ", " + BlendModeName(c.mode) + " (" +
          std::to_string(c.mode) + "), cell " + std::to_string(c.sb) + "->" +
          std::to_string(c.db) + ", color_mapping " + std::to_string(c.color_mapping) +
          ", mirror " + std::to_string(c.mirror) + (c.attached ? ", attached" : "");
-}
-
-// A key that some pixels of p match: a colour value made from one of its pixels.
-uint32_t KeyFrom(TestRng& rng, const Plane* p) {
-  const int bytes = GetPlaneBitCount(p) / 8;
-  const uint8_t* px = GetPlanePixelAddress(p, rng.Range(0, GetPlaneWidth(p) - 1),
-                                           rng.Range(0, GetPlaneHeight(p) - 1));
-  switch (bytes) {
-    case 1: return COLOR_INDEX_FLAG | px[0];
-    case 2: return g_rgb555ToRgb[(px[0] | px[1] << 8) & 0x7fff];
-    default: return static_cast<uint32_t>(px[0]) | px[1] << 8 | px[2] << 16;
-  }
 }
 
 // An axis of a rectangle: a start in [-3, size + 2] (in [-3, size / 8] for large planes)
@@ -62,39 +40,25 @@ void RunCase(const BlitCase& c) {
   SCOPED_TRACE(Describe(c));
   TestRng rng(c.seed);
   g_colorMapping = c.color_mapping;
-  const int32_t low = c.size > 13 ? c.size / 2 : 1;
-  const int32_t sw = rng.Range(low, c.size), sh = rng.Range(low, c.size);
-  const int32_t dw = rng.Range(low, c.size), dh = rng.Range(low, c.size);
-  Plane* src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
-  Plane* dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
-  Plane* attached = nullptr;
-  if (c.attached) {
-    // Mostly 8 bits; wider planes are read one byte per source column all the same.
-    static const int kBytes[6] = {1, 1, 1, 2, 3, 4};
-    const int bytes = kBytes[rng.Next() % 6];
-    attached = MakeTestPlane(rng, rng.Range(c.size / 2, c.size + 2), rng.Range(c.size / 2, c.size + 2), bytes);
-  } else if (rng.OneIn(4)) {
-    attached = MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1);
-  }
-  ASSERT_TRUE(src && dst);
-  if (rng.OneIn(c.size > 13 ? 8 : 3)) {
-    const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2), rng.Range(0, dh + 2)};
-    SetPlaneClip(dst, &clip);
-  }
-  BlendParams b = {static_cast<uint8_t>(c.mode), rng.BiasedByte(), rng.BiasedByte(),
-                   rng.BiasedByte(), 0, 0};
-  b.key = rng.OneIn(2) ? KeyFrom(rng, c.mode == BLEND_DEST_KEY ? dst : src) : rng.Next() & 0x01ffffff;
-  b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
-  // Extents: equal (the gcopy path), scaled up or down.
-  const int32_t s_w = rng.Range(low, sw + 2), s_h = rng.Range(low, sh + 2);
-  const int32_t d_w = rng.OneIn(3) ? s_w : rng.Range(low, 2 * dw + 3);
-  const int32_t d_h = rng.OneIn(3) ? s_h : rng.Range(low, 2 * dh + 3);
-  const bool flip_dst_x = rng.OneIn(2), flip_dst_y = rng.OneIn(2);
-  Rect sr, dr;
-  RandomSpan(rng, sw, s_w, (c.mirror & 1) && !flip_dst_x, &sr.left, &sr.right);
-  RandomSpan(rng, sh, s_h, (c.mirror & 2) && !flip_dst_y, &sr.top, &sr.bottom);
-  RandomSpan(rng, dw, d_w, (c.mirror & 1) && flip_dst_x, &dr.left, &dr.right);
-  RandomSpan(rng, dh, d_h, (c.mirror & 2) && flip_dst_y, &dr.top, &dr.bottom);
+  RandomBlit blit;
+  const bool made = MakeRandomBlit(
+      rng, c,
+      [&](TestRng& r, int32_t, int32_t) -> Plane* {
+        if (c.attached) {
+          // Mostly 8 bits; wider planes are read one byte per source column all the same.
+          static const int kBytes[6] = {1, 1, 1, 2, 3, 4};
+          const int bytes = kBytes[r.Next() % 6];
+          return MakeTestPlane(r, r.Range(c.size / 2, c.size + 2), r.Range(c.size / 2, c.size + 2),
+                               bytes);
+        }
+        return r.OneIn(4) ? MakeTestPlane(r, r.Range(1, 15), r.Range(1, 15), 1) : nullptr;
+      },
+      RandomSpan, &blit);
+  ASSERT_TRUE(made);
+  Plane *src = blit.src, *dst = blit.dst, *attached = blit.attached;
+  BlendParams& b = blit.b;
+  const Rect sr = blit.sr, dr = blit.dr;
+  const int32_t dh = GetPlaneHeight(dst);
 
   Plane* expected = ClonePlane(dst);
   Plane* threaded = ClonePlane(dst);
@@ -122,20 +86,10 @@ class StretchKernels : public testing::Test {
 };
 
 TEST_F(StretchKernels, EveryModeAndCellMatchesTheReference) {
-  const char* replay = std::getenv("BLIT_SEED");
-  uint32_t seed = 1;
-  for (uint32_t mode = 0; mode <= 38; ++mode)
-    for (int sb = 1; sb <= 4; ++sb)
-      for (int db = 1; db <= 4; ++db)
-        for (int cm = 0; cm <= 1; ++cm)
-          for (int mirror = 0; mirror < 4; ++mirror)
-            for (int attached = 0; attached <= 1; ++attached, ++seed) {
-              if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
-              BlitCase c = {seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror};
-              c.attached = attached != 0;
-              RunCase(c);
-              if (HasFailure()) return;
-            }
+  ForEachCellCase(true, [&](const BlitCase& c) {
+    RunCase(c);
+    return !HasFailure();
+  });
 }
 
 // More seeds over every mode, each case chosen by its seed.

@@ -164,17 +164,6 @@ std::string DiffMasked(const Plane* a, const Plane* b, uint32_t mask) {
   return "";
 }
 
-uint32_t KeyFrom(TestRng& rng, const Plane* p) {
-  const int bytes = GetPlaneBitCount(p) / 8;
-  const uint8_t* px = GetPlanePixelAddress(p, rng.Range(0, GetPlaneWidth(p) - 1),
-                                           rng.Range(0, GetPlaneHeight(p) - 1));
-  switch (bytes) {
-    case 1: return COLOR_INDEX_FLAG | px[0];
-    case 2: return g_rgb555ToRgb[(px[0] | px[1] << 8) & 0x7fff];
-    default: return static_cast<uint32_t>(px[0]) | px[1] << 8 | px[2] << 16;
-  }
-}
-
 void ClearBit15(Plane* p) {
   for (int32_t y = 0; y < GetPlaneHeight(p); ++y) {
     uint8_t* row = GetPlanePixelAddress(p, 0, y);

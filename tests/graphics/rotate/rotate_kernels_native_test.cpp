@@ -19,28 +19,6 @@
 
 namespace {
 
-struct BlitCase {
-  uint32_t seed;
-  uint32_t mode;
-  int sb, db;
-  bool color_mapping;
-  int mirror;         // bit 0: horizontal, bit 1: vertical
-  int32_t size = 13;  // planes up to size x size pixels
-  bool attached = false;  // always an attached plane; else one in four
-};
-
-// A key that some pixels of p match: a colour value made from one of its pixels.
-uint32_t KeyFrom(TestRng& rng, const Plane* p) {
-  const int bytes = GetPlaneBitCount(p) / 8;
-  const uint8_t* px = GetPlanePixelAddress(p, rng.Range(0, GetPlaneWidth(p) - 1),
-                                           rng.Range(0, GetPlaneHeight(p) - 1));
-  switch (bytes) {
-    case 1: return COLOR_INDEX_FLAG | px[0];
-    case 2: return g_rgb555ToRgb[(px[0] | px[1] << 8) & 0x7fff];
-    default: return static_cast<uint32_t>(px[0]) | px[1] << 8 | px[2] << 16;
-  }
-}
-
 // Mostly a multiple of 512 or a neighbour of one, sometimes turned by 2048 either way.
 int32_t RandomAngle(TestRng& rng) {
   int32_t a = rng.OneIn(4) ? rng.Range(-4096, 4096) : 512 * rng.Range(0, 3) + rng.Range(-2, 2);
@@ -92,33 +70,17 @@ void RunCase(const BlitCase& c) {
                ", mirror " + std::to_string(c.mirror) + ", angle " + std::to_string(angle) +
                (c.attached ? ", attached" : ""));
   g_colorMapping = c.color_mapping;
-  const int32_t low = c.size > 13 ? c.size / 2 : 1;
-  const int32_t sw = rng.Range(low, c.size), sh = rng.Range(low, c.size);
-  const int32_t dw = rng.Range(low, c.size), dh = rng.Range(low, c.size);
-  Plane* src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
-  Plane* dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
-  Plane* attached = nullptr;
-  if (c.attached || rng.OneIn(4)) attached = MakeAttachedPlane(rng, sw, sh);
-  ASSERT_TRUE(src && dst);
-  if (rng.OneIn(c.size > 13 ? 8 : 3)) {
-    const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2),
-                       rng.Range(0, dh + 2)};
-    SetPlaneClip(dst, &clip);
-  }
-  BlendParams b = {static_cast<uint8_t>(c.mode), rng.BiasedByte(), rng.BiasedByte(),
-                   rng.BiasedByte(), 0, 0};
-  b.key = rng.OneIn(2) ? KeyFrom(rng, c.mode == BLEND_DEST_KEY ? dst : src)
-                       : rng.Next() & 0x01ffffff;
-  b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
-  const int32_t s_w = rng.Range(low, sw + 2), s_h = rng.Range(low, sh + 2);
-  const int32_t d_w = rng.OneIn(3) ? s_w : rng.Range(low, 2 * dw + 3);
-  const int32_t d_h = rng.OneIn(3) ? s_h : rng.Range(low, 2 * dh + 3);
-  const bool flip_dst_x = rng.OneIn(2), flip_dst_y = rng.OneIn(2);
-  Rect sr, dr;
-  RandomSpan(rng, sw, s_w, (c.mirror & 1) && !flip_dst_x, &sr.left, &sr.right);
-  RandomSpan(rng, sh, s_h, (c.mirror & 2) && !flip_dst_y, &sr.top, &sr.bottom);
-  RandomSpan(rng, dw, d_w, (c.mirror & 1) && flip_dst_x, &dr.left, &dr.right);
-  RandomSpan(rng, dh, d_h, (c.mirror & 2) && flip_dst_y, &dr.top, &dr.bottom);
+  RandomBlit blit;
+  const bool made = MakeRandomBlit(rng, c,
+      [&](TestRng& r, int32_t sw, int32_t sh) -> Plane* {
+        return c.attached || r.OneIn(4) ? MakeAttachedPlane(r, sw, sh) : nullptr;
+      },
+      RandomSpan, &blit);
+  ASSERT_TRUE(made);
+  Plane *src = blit.src, *dst = blit.dst, *attached = blit.attached;
+  BlendParams& b = blit.b;
+  const Rect sr = blit.sr, dr = blit.dr;
+  const int32_t dh = GetPlaneHeight(dst);
   const BlendParams caller = b;
 
   Plane* expected = ClonePlane(dst);
@@ -155,28 +117,17 @@ class RotateKernels : public testing::Test {
 };
 
 TEST_F(RotateKernels, EveryModeAndCellMatchesTheReference) {
-  const char* replay = std::getenv("BLIT_SEED");
-  uint32_t seed = 1;
-  for (uint32_t mode = 0; mode <= 38; ++mode)
-    for (int sb = 1; sb <= 4; ++sb)
-      for (int db = 1; db <= 4; ++db)
-        for (int cm = 0; cm <= 1; ++cm)
-          for (int mirror = 0; mirror < 4; ++mirror)
-            for (int attached = 0; attached <= 1; ++attached, ++seed) {
-              if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
-              BlitCase c = {seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror};
-              c.attached = attached != 0;
-              RunCase(c);
-              if (HasFailure()) return;
-            }
-  if (!replay) EXPECT_GT(g_casesDrawn, 1000) << "too few cases draw anything";
+  ForEachCellCase(true, [&](const BlitCase& c) {
+    RunCase(c);
+    return !HasFailure();
+  });
+  if (!ReplayingOneSeed()) EXPECT_GT(g_casesDrawn, 1000) << "too few cases draw anything";
 }
 
 // More seeds over all 37 modes, half with an attached plane, each case chosen by its seed.
 TEST_F(RotateKernels, RandomCasesMatchTheReference) {
-  const char* replay = std::getenv("BLIT_SEED");
   for (uint32_t seed = 100000; seed < 108000; ++seed) {
-    if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
+    if (!SeedSelected(seed)) continue;
     TestRng pick(seed);
     BlitCase c = {seed, pick.Next() % 37, pick.Range(1, 4), pick.Range(1, 4), pick.OneIn(2),
                   pick.Range(0, 3)};

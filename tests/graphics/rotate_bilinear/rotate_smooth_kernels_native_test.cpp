@@ -22,27 +22,6 @@
 
 namespace {
 
-struct BlitCase {
-  uint32_t seed;
-  uint32_t mode;
-  int sb, db;
-  bool color_mapping;
-  int mirror;         // bit 0: horizontal, bit 1: vertical
-  int32_t size = 13;  // planes up to size x size pixels
-};
-
-// A key that some pixels of p match: a colour value made from one of its pixels.
-uint32_t KeyFrom(TestRng& rng, const Plane* p) {
-  const int bytes = GetPlaneBitCount(p) / 8;
-  const uint8_t* px = GetPlanePixelAddress(p, rng.Range(0, GetPlaneWidth(p) - 1),
-                                           rng.Range(0, GetPlaneHeight(p) - 1));
-  switch (bytes) {
-    case 1: return COLOR_INDEX_FLAG | px[0];
-    case 2: return g_rgb555ToRgb[(px[0] | px[1] << 8) & 0x7fff];
-    default: return static_cast<uint32_t>(px[0]) | px[1] << 8 | px[2] << 16;
-  }
-}
-
 // Angles near multiples of 512 and anything; samples then fall on, between and half-way
 // between pixels.
 int32_t RandomAngle(TestRng& rng) {
@@ -90,35 +69,18 @@ void RunCase(const BlitCase& c) {
                std::to_string(c.db) + ", color_mapping " + std::to_string(c.color_mapping) +
                ", mirror " + std::to_string(c.mirror) + ", angle " + std::to_string(angle));
   g_colorMapping = c.color_mapping;
-  const int32_t low = c.size > 13 ? c.size / 2 : 1;
-  const int32_t sw = rng.Range(low, c.size), sh = rng.Range(low, c.size);
-  const int32_t dw = rng.Range(low, c.size), dh = rng.Range(low, c.size);
-  Plane* src = MakeTestPlane(rng, sw, sh, c.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
-  Plane* dst = MakeTestPlane(rng, dw, dh, c.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
-  Plane* attached =
-      rng.OneIn(4) ? MakeTestPlane(rng, rng.Range(1, 15), rng.Range(1, 15), 1) : nullptr;
-  ASSERT_TRUE(src && dst);
-  if (c.sb == 2) src = WithPalette(src, c.seed ^ 0x5eed0002u);
-  if (c.db == 2) dst = WithPalette(dst, c.seed ^ 0x5eed0003u);
-  if (rng.OneIn(c.size > 13 ? 8 : 3)) {
-    const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2),
-                       rng.Range(0, dh + 2)};
-    SetPlaneClip(dst, &clip);
-  }
-  BlendParams b = {static_cast<uint8_t>(c.mode), rng.BiasedByte(), rng.BiasedByte(),
-                   rng.BiasedByte(), 0, 0};
-  b.key = rng.OneIn(2) ? KeyFrom(rng, c.mode == BLEND_DEST_KEY ? dst : src)
-                       : rng.Next() & 0x01ffffff;
-  b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
-  const int32_t s_w = rng.Range(low, sw + 2), s_h = rng.Range(low, sh + 2);
-  const int32_t d_w = rng.OneIn(3) ? s_w : rng.Range(low, 2 * dw + 3);
-  const int32_t d_h = rng.OneIn(3) ? s_h : rng.Range(low, 2 * dh + 3);
-  const bool flip_dst_x = rng.OneIn(2), flip_dst_y = rng.OneIn(2);
-  Rect sr, dr;
-  RandomSpan(rng, sw, s_w, (c.mirror & 1) && !flip_dst_x, &sr.left, &sr.right);
-  RandomSpan(rng, sh, s_h, (c.mirror & 2) && !flip_dst_y, &sr.top, &sr.bottom);
-  RandomSpan(rng, dw, d_w, (c.mirror & 1) && flip_dst_x, &dr.left, &dr.right);
-  RandomSpan(rng, dh, d_h, (c.mirror & 2) && flip_dst_y, &dr.top, &dr.bottom);
+  RandomBlit blit;
+  const bool made = MakeRandomBlit(rng, c,
+      [](TestRng& r, int32_t, int32_t) -> Plane* {
+        return r.OneIn(4) ? MakeTestPlane(r, r.Range(1, 15), r.Range(1, 15), 1) : nullptr;
+      },
+      RandomSpan, &blit);
+  ASSERT_TRUE(made);
+  if (c.sb == 2) blit.src = WithPalette(blit.src, c.seed ^ 0x5eed0002u);
+  if (c.db == 2) blit.dst = WithPalette(blit.dst, c.seed ^ 0x5eed0003u);
+  Plane *src = blit.src, *dst = blit.dst, *attached = blit.attached;
+  BlendParams& b = blit.b;
+  const Rect sr = blit.sr, dr = blit.dr;
   const BlendParams caller = b;
 
   Plane* expected = ClonePlane(dst);
@@ -154,23 +116,12 @@ class RotateSmooth : public testing::Test {
   }
 };
 
-bool Replay(uint32_t seed) {
-  const char* replay = std::getenv("BLIT_SEED");
-  return !replay || std::strtoul(replay, nullptr, 10) == seed;
-}
-
 TEST_F(RotateSmooth, EveryModeAndCellMatchesTheReference) {
-  uint32_t seed = 1;
-  for (uint32_t mode = 0; mode <= 38; ++mode)
-    for (int sb = 1; sb <= 4; ++sb)
-      for (int db = 1; db <= 4; ++db)
-        for (int cm = 0; cm <= 1; ++cm)
-          for (int mirror = 0; mirror < 4; ++mirror, ++seed) {
-            if (!Replay(seed)) continue;
-            RunCase({seed, mode == 38 ? 255u : mode, sb, db, cm != 0, mirror});
-            if (HasFailure()) return;
-          }
-  if (!std::getenv("BLIT_SEED")) EXPECT_GT(g_casesDrawn, 300) << "too few cases draw anything";
+  ForEachCellCase(false, [&](const BlitCase& c) {
+    RunCase(c);
+    return !HasFailure();
+  });
+  if (!ReplayingOneSeed()) EXPECT_GT(g_casesDrawn, 300) << "too few cases draw anything";
 }
 
 const uint32_t kDrawn[] = {BLEND_COPY,      BLEND_KEY,       BLEND_DEST_KEY,  BLEND_ALPHA,
@@ -186,7 +137,7 @@ constexpr uint32_t kDrawnCount = sizeof kDrawn / sizeof kDrawn[0];
 
 TEST_F(RotateSmooth, RandomCasesMatchTheReference) {
   for (uint32_t seed = 300000; seed < 303000; ++seed) {
-    if (!Replay(seed)) continue;
+    if (!SeedSelected(seed)) continue;
     TestRng pick(seed);
     RunCase({seed, kDrawn[pick.Next() % kDrawnCount], pick.Range(1, 4), pick.Range(1, 4),
              pick.OneIn(2), pick.Range(0, 3)});
