@@ -183,7 +183,8 @@ inline void Blend555x8(uint8_t* d, const uint8_t* a, const uint8_t* b, __m128i w
 
 template <int F, bool Vector = false>
 void DxMaskedBlend(DX_PARAMS_MaskedBlend) {
-  if constexpr (Vector && F == 1) {  // 24-bit rows eight pixels a step
+  if constexpr (Vector && (F == 1 || F == 3)) {  // 24-bit and 5:5:5 rows eight pixels a step
+    constexpr int kBytes = DxFormat<F>::kBytes;
     for (int32_t j = 0; j < height; ++j) {
       const intptr_t row = j;
       const uint8_t* m = mask + row * maskStride;
@@ -194,31 +195,16 @@ void DxMaskedBlend(DX_PARAMS_MaskedBlend) {
       for (; i + 8 <= width; i += 8) {
         const __m128i m16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i)),
                                               _mm_setzero_si128());
-        LerpPixels24x8(d + 3 * i, a + 3 * i, b + 3 * i, _mm_add_epi16(m16, _mm_srli_epi16(m16, 7)));
+        const __m128i w = _mm_add_epi16(m16, _mm_srli_epi16(m16, 7));
+        if constexpr (F == 1)
+          LerpPixels24x8(d + kBytes * i, a + kBytes * i, b + kBytes * i, w);
+        else
+          Blend555x8(d + kBytes * i, a + kBytes * i, b + kBytes * i, w);
       }
       for (; i < width; ++i) {
         const int w = AlphaToWeight(m[i]);
-        DxFormat<1>::Store(d + 3 * i, Blended<1>(DxFormat<1>::Load(a + 3 * i), DxFormat<1>::Load(b + 3 * i), w));
-      }
-    }
-    return;
-  }
-  if constexpr (Vector && F == 3) {  // 5:5:5 rows eight pixels a step
-    for (int32_t j = 0; j < height; ++j) {
-      const intptr_t row = j;
-      const uint8_t* m = mask + row * maskStride;
-      uint8_t* d = dst + row * dstStride;
-      const uint8_t* a = first + row * firstStride;
-      const uint8_t* b = second + row * secondStride;
-      int32_t i = 0;
-      for (; i + 8 <= width; i += 8) {
-        const __m128i m16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + i)),
-                                              _mm_setzero_si128());
-        Blend555x8(d + 2 * i, a + 2 * i, b + 2 * i, _mm_add_epi16(m16, _mm_srli_epi16(m16, 7)));
-      }
-      for (; i < width; ++i) {
-        const int w = AlphaToWeight(m[i]);
-        DxFormat<3>::Store(d + 2 * i, Blended<3>(DxFormat<3>::Load(a + 2 * i), DxFormat<3>::Load(b + 2 * i), w));
+        DxFormat<F>::Store(d + kBytes * i, Blended<F>(DxFormat<F>::Load(a + kBytes * i),
+                                                      DxFormat<F>::Load(b + kBytes * i), w));
       }
     }
     return;
