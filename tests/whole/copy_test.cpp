@@ -18,6 +18,7 @@
 #include "tests/graphics/copy/copy_reference.h"
 #include "tests/support/game_runner.h"
 #include "tests/support/plane_dump_reader.h"
+#include "tests/whole/plane_checks.h"
 
 namespace {
 
@@ -191,6 +192,18 @@ void RunWithMmx(int mmx) {
 
   ASSERT_EQ(InitTables(), 1);
   const Rect rect = {1, 0, 9, 6};
+  // What the script's gcopy draws of src into dst at (-1, 1): a fast cell by its own rule,
+  // any other by the scaled blit's.
+  auto DrawReference = [&](Plane* dst, const Plane* src, const BlendParams& b,
+                           uint32_t copy_class, const Plane* mask) {
+    const int cell = KernelCellIndex(GetPlaneBitCount(src) / 8, GetPlaneBitCount(dst) / 8);
+    if (g_copyFastPathCells[copy_class][cell] && g_copyClassBuilt[copy_class]) {
+      ReferenceFastCopy(dst, -1, 1, src, 1, 0, 8, 6, b, mmx != 0, mask);
+    } else {
+      const Rect dr = {-1, 1, 7, 7};
+      ReferenceStretchBlit(dst, &dr, src, &rect, mask, &b);
+    }
+  };
   for (int mode = 0; mode <= 18; mode = mode == 6 ? 13 : mode + 1)
     for (int sb = 1; sb <= 4; ++sb)
       for (int db = 1; db <= 4; ++db) {
@@ -207,20 +220,8 @@ void RunWithMmx(int mmx) {
         const BlendParams b = {static_cast<uint8_t>(mode), 0, alpha,
                                static_cast<uint8_t>(mode == BLEND_TINT ? 0 : 200), key, 0x00306090};
         const uint32_t copy_class = g_copyModeClass[mode];
-        if (g_copyFastPathCells[copy_class][KernelCellIndex(sb, db)] && g_copyClassBuilt[copy_class]) {
-          ReferenceFastCopy(dst, -1, 1, src, 1, 0, 8, 6, b, mmx != 0);
-        } else {
-          const Rect dr = {-1, 1, 7, 7};
-          ReferenceStretchBlit(dst, &dr, src, &rect, nullptr, &b);
-        }
-        PlaneDump dump;
-        ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(n) + ".dump"), &dump));
-        for (int32_t y = 0; y < 6; ++y)
-          for (int32_t x = 0; x < 8; ++x) {
-            uint32_t want = 0;
-            for (int i = 0; i < db; ++i) want |= static_cast<uint32_t>(GetPlanePixelAddress(dst, x, y)[i]) << (8 * i);
-            ASSERT_EQ(dump.Pixel(x, y), want) << x << "," << y;
-          }
+        DrawReference(dst, src, b, copy_class, nullptr);
+        ExpectDumpEquals(folder, n, dst);
         DeletePlane(src);
         DeletePlane(dst);
       }
@@ -236,20 +237,8 @@ void RunWithMmx(int mmx) {
           Plane* dst = Filled(n, 8, 6, db);
           const BlendParams b = {static_cast<uint8_t>(mode), 0, alpha, 0, 0, 0};
           const uint32_t copy_class = g_copyModeClass[mode];
-          if (g_copyFastPathCells[copy_class][KernelCellIndex(sb, db)] && g_copyClassBuilt[copy_class]) {
-            ReferenceFastCopy(dst, -1, 1, src, 1, 0, 8, 6, b, mmx != 0);
-          } else {
-            const Rect dr = {-1, 1, 7, 7};
-            ReferenceStretchBlit(dst, &dr, src, &rect, nullptr, &b);
-          }
-          PlaneDump dump;
-          ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(n) + ".dump"), &dump));
-          for (int32_t y = 0; y < 6; ++y)
-            for (int32_t x = 0; x < 8; ++x) {
-              uint32_t want = 0;
-              for (int i = 0; i < db; ++i) want |= static_cast<uint32_t>(GetPlanePixelAddress(dst, x, y)[i]) << (8 * i);
-              ASSERT_EQ(dump.Pixel(x, y), want) << x << "," << y;
-            }
+          DrawReference(dst, src, b, copy_class, nullptr);
+          ExpectDumpEquals(folder, n, dst);
           DeletePlane(src);
           DeletePlane(dst);
         }
@@ -261,14 +250,7 @@ void RunWithMmx(int mmx) {
     Plane* dst = Filled(400 + sb, 8, 6, sb);
     const BlendParams b = {BLEND_BAND_MASK, 0, 40, 100, 0, 0};
     ASSERT_EQ(ReferenceFastCopy(dst, -1, 1, src, 1, 0, 8, 6, b, mmx != 0, mask), 1);
-    PlaneDump dump;
-    ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(400 + sb) + ".dump"), &dump));
-    for (int32_t y = 0; y < 6; ++y)
-      for (int32_t x = 0; x < 8; ++x) {
-        uint32_t want = 0;
-        for (int i = 0; i < sb; ++i) want |= static_cast<uint32_t>(GetPlanePixelAddress(dst, x, y)[i]) << (8 * i);
-        ASSERT_EQ(dump.Pixel(x, y), want) << x << "," << y;
-      }
+    ExpectDumpEquals(folder, 400 + sb, dst);
     DeletePlane(src);
     DeletePlane(dst);
   }
@@ -290,20 +272,8 @@ void RunWithMmx(int mmx) {
         if (mode == BLEND_SOFT_MASK) b.alpha = 100, b.level = 60;
         if (mode == BLEND_OVER) b.alpha = sb == db ? 255 : 180, b.level = 0;
         const uint32_t copy_class = !masked ? g_copyModeClass[mode] : mode == BLEND_BAND_MASK ? 10 : 9;
-        if (g_copyFastPathCells[copy_class][KernelCellIndex(sb, db)] && g_copyClassBuilt[copy_class]) {
-          ReferenceFastCopy(dst, -1, 1, src, 1, 0, 8, 6, b, mmx != 0, masked ? mask : nullptr);
-        } else {
-          const Rect dr = {-1, 1, 7, 7};
-          ReferenceStretchBlit(dst, &dr, src, &rect, masked ? mask : nullptr, &b);
-        }
-        PlaneDump dump;
-        ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(n) + ".dump"), &dump));
-        for (int32_t y = 0; y < 6; ++y)
-          for (int32_t x = 0; x < 8; ++x) {
-            uint32_t want = 0;
-            for (int i = 0; i < db; ++i) want |= static_cast<uint32_t>(GetPlanePixelAddress(dst, x, y)[i]) << (8 * i);
-            ASSERT_EQ(dump.Pixel(x, y), want) << x << "," << y;
-          }
+        DrawReference(dst, src, b, copy_class, masked ? mask : nullptr);
+        ExpectDumpEquals(folder, n, dst);
         DeletePlane(src);
         DeletePlane(dst);
       }
@@ -311,13 +281,7 @@ void RunWithMmx(int mmx) {
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE("a 24-bit attached plane, kind " + std::to_string(k));
     Plane* dst = Filled(590 + k, 8, 6, 3);
-    PlaneDump dump;
-    ASSERT_TRUE(ReadPlaneDump(folder.File("plane_" + std::to_string(590 + k) + ".dump"), &dump));
-    for (int32_t y = 0; y < 6; ++y)
-      for (int32_t x = 0; x < 8; ++x) {
-        const uint8_t* p = GetPlanePixelAddress(dst, x, y);
-        ASSERT_EQ(dump.Pixel(x, y), static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16)) << x << "," << y;
-      }
+    ExpectDumpEquals(folder, 590 + k, dst);
     DeletePlane(dst);
   }
   DeletePlane(mask);
