@@ -37,9 +37,10 @@ int CopyTeamSize() {
 
 int RunCopyArea(CopyArea area, int sb, int db, CopyRow row, const BlitContext& context) {
   if (!ReadSourceBeforeWrites(&area, sb, db)) return 0;
+  // The rows share the caller's context (read only); a copy per row would cost more than
+  // a short row itself.
   RunCopyRows(area.rows, area.columns, [&](int32_t j) {
-    const BlitContext c = context;  // a local copy: no pixel store can alias it
-    row(area.dst + j * area.dst_step, area.src + j * area.src_step, area.columns, c);
+    row(area.dst + j * area.dst_step, area.src + j * area.src_step, area.columns, context);
   });
   return 1;
 }
