@@ -5,7 +5,8 @@
 //   24 bits  each of B, G, R: M[a][Cs] + M[255 - a][Cd]
 //   32 bits  straight alpha: S = 255 a + Ad (255 - a); 0, 0, 0, 0 when S is 0, else each
 //            channel floor((255 a Cs + Ad (255 - a) Cd) / S) and the alpha
-//            floor(S 32897 / 2^23), the quotients through S's reciprocal (MulHigh64).
+//            floor(S 32897 / 2^23); the quotients through S's reciprocal (MulHigh64)
+//            for single pixels, in single precision for runs at one opacity.
 // The two products of a 5-bit channel can add up to 32; the clamp keeps it from spilling
 // into its neighbour.
 #pragma once
@@ -106,42 +107,27 @@ struct Pixel32 {
   }
 };
 
-// The 32-bit rule at one opacity for many pixels: S depends only on the destination
-// alpha, so its 256 reciprocals are formed once. From opacity 2 on, S is at least 510
-// and the reciprocal fits 32 bits as m = ceil(2^40 / S): with e = m S - 2^40 below S and
-// v at most 255 S, v e < 255 x 65025^2 < 2^40, so floor(v m / 2^40) is floor(v / S) and
-// a quotient costs one 32 x 32-bit product. Below 2 it keeps MulHigh64.
-struct Pixel32Table {
+// The 32-bit rule at one opacity for many pixels, its quotients in single precision:
+// v = 255 a Cs + Ad (255 - a) Cd < 2^24 and S <= 65025 are exact floats, and the
+// correctly rounded quotient truncates to floor(v / S): a fraction r / S of the true
+// quotient k + r / S stays at least 1/S > 2^-16 below k + 1 <= 256, farther than the
+// spacing of floats below 256, so it never rounds up to k + 1. S = 0 (a and Ad both 0, so
+// v = 0) is divided as 1 and gives 0. The alpha floor(S 32897 / 2^23) fits 32 bits.
+struct Pixel32Run {
   static constexpr int kBytes = 4;
-  bool narrow;
-  uint32_t terms[3];
-  uint32_t dest_weight[256];
-  uint32_t sum[256];
-  uint32_t narrow_reciprocal[256];
-  uint8_t alpha[256];  // the alpha written, floor(S 32897 / 2^23)
-  uint64_t reciprocal[256];
-  Pixel32Table(const Colour& colour, uint32_t a) : narrow(a >= 2) {
-    for (int i = 0; i < 3; ++i) terms[i] = 255 * a * colour.c[i];
-    for (uint32_t ad = 0; ad < 256; ++ad) {
-      dest_weight[ad] = ad * (255 - a);
-      sum[ad] = 255 * a + dest_weight[ad];
-      reciprocal[ad] = sum[ad] ? UINT64_MAX / sum[ad] : 0;
-      narrow_reciprocal[ad] =
-          narrow ? static_cast<uint32_t>(((uint64_t{1} << 40) + sum[ad] - 1) / sum[ad]) : 0;
-      alpha[ad] = static_cast<uint8_t>((sum[ad] * 32897u) >> 23);
-    }
+  uint32_t opacity;
+  uint8_t colour[3];  // B, G, R
+  float terms[3];     // 255 a Cs
+  Pixel32Run(const Colour& c, uint32_t a) : opacity(a) {
+    for (int i = 0; i < 3; ++i) colour[i] = c.c[i], terms[i] = static_cast<float>(255 * a * c.c[i]);
   }
   void operator()(uint8_t* p) const {
-    const uint8_t ad = p[3];
-    if (!narrow) {
-      Blend32(p, terms, dest_weight[ad], sum[ad], reciprocal[ad]);
-      return;
-    }
-    const uint64_t m = narrow_reciprocal[ad];
-    const uint32_t w = dest_weight[ad];
+    const uint32_t w = p[3] * (255 - opacity), sum = 255 * opacity + w;
+    const float weight = static_cast<float>(w), divisor = sum ? static_cast<float>(sum) : 1.0f;
     for (int i = 0; i < 3; ++i)
-      p[i] = static_cast<uint8_t>((uint64_t{terms[i] + w * p[i]} * m) >> 40);
-    p[3] = alpha[ad];
+      p[i] = static_cast<uint8_t>(
+          static_cast<uint32_t>((terms[i] + weight * static_cast<float>(p[i])) / divisor));
+    p[3] = static_cast<uint8_t>((sum * 32897u) >> 23);
   }
 };
 
@@ -156,8 +142,7 @@ bool WithPixelRule(int bytes, uint32_t colour, uint32_t a, bool many, const Fn& 
     case 3: fn(Pixel24(c, a)); return true;
     case 4:
       if (many) {
-        const Pixel32Table table(c, a);  // 5 KB
-        fn(table);
+        fn(Pixel32Run(c, a));
       } else {
         fn(Pixel32(c, a));
       }
@@ -172,40 +157,68 @@ void BlendSpan(uint8_t* p, int32_t n, const Px& px) {
   for (int32_t i = 0; i < n; ++i) px(p + i * Px::kBytes);
 }
 
-// The 32-bit rule by table, four pixels at a time once the reciprocals are narrow: the
-// same products as the table's operator(), Cd x Ad (255 - a) and v x m in the 32 x 32-bit
-// multiplications of SSE2, two pixels per multiplication.
-inline void BlendSpan(uint8_t* p, int32_t n, const Pixel32Table& px) {
+// The 32-bit rule at one opacity, four pixels at a time in SSE2:
+// - a step whose four destination alphas are 255 is the plain lerp: S is 65025, so each
+//   channel is floor(t / 255) with t = a Cs + (255 - a) Cd <= 65025, which is
+//   (t x 32897) >> 23 (the error t x 127 / (255 x 2^23) < 1/256 never carries a fraction
+//   of at most 254/255 past an integer), and the alpha stays 255;
+// - a step whose four destination alphas are 0 writes Cs and the opacity itself (S is
+//   255 a; 0 when a is 0, which writes 0, 0, 0, 0 as the rule says);
+// - any other step divides in single precision as Pixel32Run does, the alpha from the
+//   high half of S x 32897.
+inline void BlendSpan(uint8_t* p, int32_t n, const Pixel32Run& px) {
+  const uint32_t a = px.opacity;
+  const __m128i low = _mm_set1_epi32(0xFF), k32897 = _mm_set1_epi32(32897);
+  const __m128i rest32 = _mm_set1_epi32(static_cast<int32_t>(255 - a));
+  const __m128i base = _mm_set1_epi32(static_cast<int32_t>(255 * a));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  const __m128 one = _mm_set1_ps(1.0f);
+  __m128 terms[3];
+  for (int c = 0; c < 3; ++c) terms[c] = _mm_set1_ps(px.terms[c]);
+  // The plain lerp's constants in 16-bit lanes, two pixels of B, G, R, A each: a Cs per
+  // channel (0 in the alpha lanes) and 255 - a.
+  const __m128i lerp_terms = _mm_set_epi16(
+      0, static_cast<int16_t>(a * px.colour[2]), static_cast<int16_t>(a * px.colour[1]),
+      static_cast<int16_t>(a * px.colour[0]), 0, static_cast<int16_t>(a * px.colour[2]),
+      static_cast<int16_t>(a * px.colour[1]), static_cast<int16_t>(a * px.colour[0]));
+  const __m128i rest16 = _mm_set1_epi16(static_cast<int16_t>(255 - a));
+  const __m128i k16 = _mm_set1_epi16(static_cast<int16_t>(32897)), zero = _mm_setzero_si128();
+  const uint32_t clear_word =
+      a == 0 ? 0u
+             : (a << 24 | uint32_t{px.colour[2]} << 16 | uint32_t{px.colour[1]} << 8 | px.colour[0]);
+  const __m128i clear = _mm_set1_epi32(static_cast<int32_t>(clear_word));
   int32_t i = 0;
-  if (px.narrow) {
-    const __m128i low = _mm_set1_epi32(0xFF);
-    for (; i + 4 <= n; i += 4) {
-      uint8_t* q = p + 4 * i;
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-      const uint8_t a0 = q[3], a1 = q[7], a2 = q[11], a3 = q[15];
-      const __m128i m = _mm_set_epi32(static_cast<int32_t>(px.narrow_reciprocal[a3]),
-                                      static_cast<int32_t>(px.narrow_reciprocal[a2]),
-                                      static_cast<int32_t>(px.narrow_reciprocal[a1]),
-                                      static_cast<int32_t>(px.narrow_reciprocal[a0]));
-      const __m128i w = _mm_set_epi32(static_cast<int32_t>(px.dest_weight[a3]),
-                                      static_cast<int32_t>(px.dest_weight[a2]),
-                                      static_cast<int32_t>(px.dest_weight[a1]),
-                                      static_cast<int32_t>(px.dest_weight[a0]));
-      const __m128i m_odd = _mm_srli_epi64(m, 32), w_odd = _mm_srli_epi64(w, 32);
-      __m128i out = _mm_set_epi32(px.alpha[a3] << 24, px.alpha[a2] << 24, px.alpha[a1] << 24,
-                                  px.alpha[a0] << 24);
-      for (int c = 0; c < 3; ++c) {
-        const __m128i cd = _mm_and_si128(_mm_srli_epi32(v, 8 * c), low);
-        const __m128i terms = _mm_set_epi32(0, static_cast<int32_t>(px.terms[c]), 0,
-                                            static_cast<int32_t>(px.terms[c]));
-        const __m128i even = _mm_add_epi32(_mm_mul_epu32(w, cd), terms);
-        const __m128i odd = _mm_add_epi32(_mm_mul_epu32(w_odd, _mm_srli_epi64(cd, 32)), terms);
-        const __m128i q_even = _mm_srli_epi64(_mm_mul_epu32(even, m), 40);
-        const __m128i q_odd = _mm_srli_epi64(_mm_mul_epu32(odd, m_odd), 40);
-        out = _mm_or_si128(out, _mm_slli_epi32(_mm_or_si128(q_even, _mm_slli_epi64(q_odd, 32)), 8 * c));
-      }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(q), out);
+  for (; i + 4 <= n; i += 4) {
+    __m128i* q = reinterpret_cast<__m128i*>(p + 4 * i);
+    const __m128i v = _mm_loadu_si128(q);
+    const __m128i ad = _mm_srli_epi32(v, 24);
+    const int full = _mm_movemask_epi8(_mm_cmpeq_epi32(ad, low));
+    if (full == 0xFFFF) {
+      const auto lerp = [&](__m128i d16) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, rest16), lerp_terms);
+        return _mm_srli_epi16(_mm_mulhi_epu16(t, k16), 7);
+      };
+      const __m128i out = _mm_packus_epi16(lerp(_mm_unpacklo_epi8(v, zero)),
+                                           lerp(_mm_unpackhi_epi8(v, zero)));
+      _mm_storeu_si128(q, _mm_or_si128(out, opaque));
+      continue;
     }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(ad, zero)) == 0xFFFF) {
+      _mm_storeu_si128(q, clear);
+      continue;
+    }
+    // Ad (255 - a) and S fit the low 16 bits of each lane, whose high halves are 0.
+    const __m128i w = _mm_mullo_epi16(ad, rest32);
+    const __m128i sum = _mm_add_epi32(w, base);
+    const __m128 divisor = _mm_max_ps(_mm_cvtepi32_ps(sum), one);
+    const __m128 weight = _mm_cvtepi32_ps(w);
+    __m128i out = _mm_slli_epi32(_mm_srli_epi32(_mm_mulhi_epu16(sum, k32897), 7), 24);
+    for (int c = 0; c < 3; ++c) {
+      const __m128 cd = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 8 * c), low));
+      const __m128 num = _mm_add_ps(terms[c], _mm_mul_ps(weight, cd));
+      out = _mm_or_si128(out, _mm_slli_epi32(_mm_cvttps_epi32(_mm_div_ps(num, divisor)), 8 * c));
+    }
+    _mm_storeu_si128(q, out);
   }
   for (; i < n; ++i) px(p + 4 * i);
 }

@@ -76,7 +76,7 @@ TEST(DrawBlend, Straight32BitAlphaExhaustively) {
     for (uint32_t cs = 0; cs < 256; ++cs) {
       const uint32_t colour = cs * 0x010101u;
       const draw::Colour c = draw::ColourOf(colour);
-      const draw::Pixel32Table table(c, a);
+      const draw::Pixel32Run run(c, a);
       const draw::Pixel32 direct(c, a);
       for (uint32_t ad = 0; ad < 256; ++ad) {
         uint8_t px[4] = {static_cast<uint8_t>(rng.Next()), static_cast<uint8_t>(rng.Next()),
@@ -85,7 +85,7 @@ TEST(DrawBlend, Straight32BitAlphaExhaustively) {
         std::memcpy(ref, px, 4);
         std::memcpy(other, px, 4);
         ReferenceBlend(ref, 4, colour, a);
-        table(px);
+        run(px);
         direct(other);
         ASSERT_EQ(std::memcmp(px, ref, 4), 0) << "a " << a << " Cs " << cs << " Ad " << ad;
         ASSERT_EQ(std::memcmp(other, ref, 4), 0) << "a " << a << " Cs " << cs << " Ad " << ad;
@@ -114,6 +114,39 @@ TEST(DrawBlend, Straight32BitRowsAtEveryOpacity) {
       for (int32_t x = y; x < 259; ++x) ReferenceBlend(GetPlanePixelAddress(expected, x, y), 4, colour, a);
     for (int32_t y = 0; y < 3; ++y) ASSERT_EQ(FillPlaneRectAlpha(p, y, y, 259 - y, 1, colour), 1);
     ASSERT_EQ(DiffPlanes(p, expected), "") << "opacity " << a;
+  }
+  DeletePlane(p);
+  DeletePlane(expected);
+}
+
+// Every (opacity, destination alpha, destination channel) through the four-pixel steps of
+// gfill's rows, in two layouts: each destination alpha held over runs of 256 pixels (the
+// steps of alpha 0 and 255) and the alpha changing from pixel to pixel (the dividing
+// steps); the three channels Cd, 255 - Cd and 7 Cd, a random colour per opacity.
+TEST(DrawBlend, Straight32BitStepsExhaustively) {
+  ASSERT_EQ(InitTables(), 1);
+  TestRng rng(22);
+  Plane* p = CreateDibPlane(1024, 64, 32);
+  Plane* expected = CreateDibPlane(1024, 64, 32);
+  for (int layout = 0; layout < 2; ++layout) {
+    for (uint32_t a = 0; a < 256; ++a) {
+      for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 1024; ++x) {
+          const uint32_t i = static_cast<uint32_t>(y * 1024 + x);
+          const uint32_t ad = layout == 0 ? i >> 8 : i & 255, cd = layout == 0 ? i & 255 : i >> 8;
+          uint8_t* px = GetPlanePixelAddress(p, x, y);
+          px[0] = static_cast<uint8_t>(cd);
+          px[1] = static_cast<uint8_t>(255 - cd);
+          px[2] = static_cast<uint8_t>(7 * cd);
+          px[3] = static_cast<uint8_t>(ad);
+        }
+      std::memcpy(expected->bits, p->bits, static_cast<size_t>(p->stride) * 64);
+      const uint32_t colour = a << 24 | (rng.Next() & 0xFFFFFF);
+      for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 1024; ++x) ReferenceBlend(GetPlanePixelAddress(expected, x, y), 4, colour, a);
+      ASSERT_EQ(FillPlaneRectAlpha(p, 0, 0, 1024, 64, colour), 1);
+      ASSERT_EQ(DiffPlanes(p, expected), "") << "layout " << layout << " opacity " << a;
+    }
   }
   DeletePlane(p);
   DeletePlane(expected);
