@@ -66,20 +66,22 @@ struct LerpOpRule : ConstantWeight {
 ARITH_ROW_TABLE(kAddRows, AddRule, TableSaturateRule<true>, TableSaturateRule<true>);
 ARITH_ROW_TABLE(kSubRows, SubRule, TableSaturateRule<false>, TableSaturateRule<false>);
 // The multiply between equal widths of 3 or 4 bytes, where every byte is a channel: 16
-// bytes at a time in 16-bit lanes, each M[x][y] = trunc((x y + 128) / 255) formed as
-// (t + (t >> 8) + 1) >> 8 with t = x y + 128, which equals the table for every pair; the
-// tail through the table rule.
+// bytes at a time in 16-bit lanes, each M[x][y] = trunc((x y + 128) / 255) formed as the
+// high half of t x 32897 shifted by 7, t = x y + 128 <= 65153: t x 32897 / 2^23 exceeds
+// t / 255 by t x 127 / (255 x 2^23) < 1/255, which never carries a fraction of at most
+// 254/255 past an integer, so it equals the table for every pair; the tail through the
+// table rule.
 template <int Bytes>
 void MultiplyBytesRow(uint8_t* d, const uint8_t* s, int32_t n, const BlitContext& c) {
   using Rule = TableLerpRule<MultiplyOp>;
   const int32_t total = n * Bytes;
   const __m128i a = _mm_set1_epi16(static_cast<int16_t>(c.weight));
   const __m128i rest = _mm_set1_epi16(static_cast<int16_t>(255 - c.weight));
-  const __m128i half = _mm_set1_epi16(128), one = _mm_set1_epi16(1);
+  const __m128i half = _mm_set1_epi16(128), k = _mm_set1_epi16(static_cast<int16_t>(32897));
   const __m128i zero = _mm_setzero_si128();
   const auto m = [&](__m128i x, __m128i y) {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), half);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), one), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(t, k), 7);
   };
   const auto lanes = [&](__m128i dv, __m128i sv) {
     return _mm_add_epi16(m(a, m(sv, dv)), m(rest, dv));
