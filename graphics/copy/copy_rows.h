@@ -21,9 +21,14 @@ int CopyTeamSize();
 
 // row(j) for j in [0, rows), on the team when the area is large and MultiThreading is on.
 // Rows never share a destination pixel; returns when every row is done.
+// Whether RunCopyRows runs an area's rows on the calling thread.
+inline bool CopyRowsStayOnThread(int32_t rows, int32_t columns) {
+  return !g_multiThreading || int64_t{rows} * columns < kCopyParallelMinPixels;
+}
+
 template <class Row>
 void RunCopyRows(int32_t rows, int32_t columns, const Row& row) {
-  if (!g_multiThreading || int64_t{rows} * columns < kCopyParallelMinPixels) {
+  if (CopyRowsStayOnThread(rows, columns)) {
     for (int32_t j = 0; j < rows; ++j) row(j);
     return;
   }

@@ -200,19 +200,22 @@ std::vector<FastCell> FastCells() {
 
 constexpr uint32_t kSrcSlot = 1, kDstSlot = 2, kMaskSlot = 3;
 
-void RunCase(uint32_t seed, const FastCell& cell) {
+// whole: the copy covers two planes of one size whose rows have no padding (widths a
+// multiple of 4), so the rows follow one another in memory in both.
+void RunCase(uint32_t seed, const FastCell& cell, bool whole = false) {
   SCOPED_TRACE("seed " + std::to_string(seed) + ", " + BlendModeName(cell.mode) + " " +
                std::to_string(cell.sb) + "->" + std::to_string(cell.db) +
-               (cell.masked ? " with a mask plane" : ""));
+               (cell.masked ? " with a mask plane" : "") + (whole ? ", whole planes" : ""));
   TestRng rng(seed);
   // Every 500th seed is large enough for the OpenMP team to fork.
   const int32_t size = seed % 500 == 0 ? 320 : 3 + static_cast<int32_t>(seed % 97) * (seed % 7 == 0 ? 2 : 1) / 3;
-  const int32_t sw = rng.Range(1, size), sh = rng.Range(1, size);
-  const int32_t dw = rng.Range(1, size), dh = rng.Range(1, size);
+  int32_t sw = rng.Range(1, size), sh = rng.Range(1, size);
+  int32_t dw = rng.Range(1, size), dh = rng.Range(1, size);
+  if (whole) sw = dw = 4 * rng.Range(1, size), sh = dh = rng.Range(2, size + 2);
   Plane* src = MakeTestPlane(rng, sw, sh, cell.sb, rng.OneIn(3) ? rng.Range(1, 255) : 256);
   Plane* dst = MakeTestPlane(rng, dw, dh, cell.db, rng.OneIn(3) ? rng.Range(1, 255) : 256);
   ASSERT_TRUE(src && dst);
-  if (rng.OneIn(3)) {
+  if (!whole && rng.OneIn(3)) {
     const Rect clip = {rng.Range(-2, dw), rng.Range(-2, dh), rng.Range(0, dw + 2), rng.Range(0, dh + 2)};
     SetPlaneClip(dst, &clip);
   }
@@ -225,9 +228,10 @@ void RunCase(uint32_t seed, const FastCell& cell) {
   if (b.alpha == 0 || (b.alpha == 255 && !full_rows)) b.alpha = static_cast<uint8_t>(rng.Range(1, 254));
   b.key = rng.OneIn(6) ? rng.Next() & 0x00ffffff : KeyFrom(rng, cell.mode == BLEND_DEST_KEY ? dst : src);
   b.color = rng.OneIn(4) ? (COLOR_INDEX_FLAG | (rng.Next() & 255)) : rng.Next() & 0xffffff;
-  const Rect rect = {rng.Range(-3, sw), rng.Range(-3, sh), 0, 0};
-  const Rect sr = {rect.left, rect.top, rect.left + rng.Range(1, sw + 3), rect.top + rng.Range(1, sh + 3)};
-  const int32_t x = rng.Range(-sw, dw + 1), y = rng.Range(-sh, dh + 1);
+  Rect rect = {rng.Range(-3, sw), rng.Range(-3, sh), 0, 0};
+  Rect sr = {rect.left, rect.top, rect.left + rng.Range(1, sw + 3), rect.top + rng.Range(1, sh + 3)};
+  int32_t x = rng.Range(-sw, dw + 1), y = rng.Range(-sh, dh + 1);
+  if (whole) sr = {0, 0, sw, sh}, x = y = 0;
   const int32_t w = sr.right - sr.left, h = sr.bottom - sr.top;
 
   // The mask plane: about the source's size, often smaller, its bytes biased.
@@ -348,6 +352,16 @@ TEST_F(CopyPaths, EveryFastCellMatchesItsRuleAndTheScaledBlit) {
   for (uint32_t seed = 1; seed <= 10000; ++seed) {
     if (replay && std::strtoul(replay, nullptr, 10) != seed) continue;
     RunCase(seed, cells[seed % cells.size()]);
+    if (HasFailure()) return;
+  }
+}
+
+// Whole planes whose rows follow one another without padding, where the rows may run as
+// one: every fast cell on a few sizes, against its rule and the scaled blit as above.
+TEST_F(CopyPaths, WholeUnpaddedPlanesMatchTheirRules) {
+  const std::vector<FastCell> cells = FastCells();
+  for (uint32_t seed = 1; seed <= 6 * cells.size(); ++seed) {
+    RunCase(seed, cells[seed % cells.size()], true);
     if (HasFailure()) return;
   }
 }
