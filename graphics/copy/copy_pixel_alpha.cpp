@@ -165,10 +165,8 @@ struct MmxRowWeigh {
 // The over 4->3 rows on the team, their weights made once per call.
 template <class Weigh>
 void RunOverRows(const CopyArea& area, const Weigh& weigh) {
-  RunCopyRows(area.rows, area.columns, [&](int32_t j) {
-    uint8_t* d = area.dst + ptrdiff_t{j} * area.dst_step;
-    OverRun43(d, d, area.src + ptrdiff_t{j} * area.src_step, area.columns, weigh);
-  });
+  RunAreaRows(area.dst, area.dst_step, 3, area.src, area.src_step, 4, area.rows, area.columns,
+              [&](uint8_t* d, const uint8_t* s, int32_t n) { OverRun43(d, d, s, n, weigh); });
 }
 
 using OverPixelRule = PixelAlphaRule<OverPolicy>;

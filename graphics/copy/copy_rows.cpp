@@ -39,27 +39,9 @@ int CopyTeamSize() {
 int RunCopyArea(CopyArea area, int sb, int db, CopyRow row, const BlitContext& context) {
   if (!ReadSourceBeforeWrites(&area, sb, db)) return 0;
   // The rows share the caller's context (read only); a copy per row would cost more than
-  // a short row itself. Rows are independent once the source is safe to read, so they run
-  // in the order of their addresses (bottom-up planes from the last row on), which the
-  // processor's prefetching follows.
-  const int32_t last = area.rows - 1;
-  const bool upwards = area.dst_step < 0;
-  // Rows that follow one another without padding in both planes, in the same direction,
-  // are one row of all their pixels when they would run on this thread anyway.
-  const int64_t dst_bytes = int64_t{area.columns} * db, src_bytes = int64_t{area.columns} * sb;
-  const int64_t pixels = int64_t{area.rows} * area.columns;
-  if (area.rows > 1 && pixels <= INT32_MAX && CopyRowsStayOnThread(area.rows, area.columns) &&
-      area.dst_step == (upwards ? -dst_bytes : dst_bytes) &&
-      area.src_step == (upwards ? -src_bytes : src_bytes)) {
-    const int32_t first = upwards ? last : 0;
-    row(area.dst + first * area.dst_step, area.src + first * area.src_step,
-        static_cast<int32_t>(pixels), context);
-    return 1;
-  }
-  RunCopyRows(area.rows, area.columns, [&](int32_t k) {
-    const int32_t j = upwards ? last - k : k;
-    row(area.dst + j * area.dst_step, area.src + j * area.src_step, area.columns, context);
-  });
+  // a short row itself.
+  RunAreaRows(area.dst, area.dst_step, db, area.src, area.src_step, sb, area.rows, area.columns,
+              [&](uint8_t* d, const uint8_t* s, int32_t n) { row(d, s, n, context); });
   return 1;
 }
 

@@ -4,6 +4,7 @@
 // can become the master of a team of its own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "host/settings.h"
@@ -34,4 +35,31 @@ void RunCopyRows(int32_t rows, int32_t columns, const Row& row) {
   }
 #pragma omp parallel for schedule(static) num_threads(CopyTeamSize())
   for (int32_t j = 0; j < rows; ++j) row(j);
+}
+
+// row(dst, src, n) over the rows of an area (steps in bytes, pixel widths db and sb; a
+// fill passes no source, sb 0), on the team as RunCopyRows does. Rows never depend on one
+// another, so they run in the order of their addresses (bottom-up planes from the last
+// row on), which the processor's prefetching follows; rows that follow one another
+// without padding in both planes, in the same direction, are one row of all their pixels
+// when they would run on the calling thread anyway.
+template <class Row>
+void RunAreaRows(uint8_t* dst, int32_t dst_step, int db, const uint8_t* src, int32_t src_step,
+                 int sb, int32_t rows, int32_t columns, const Row& row) {
+  if (rows <= 0) return;
+  const int32_t last = rows - 1;
+  const bool upwards = dst_step < 0;
+  const int64_t dst_bytes = int64_t{columns} * db, src_bytes = int64_t{columns} * sb;
+  const int64_t pixels = int64_t{rows} * columns;
+  if (rows > 1 && pixels <= INT32_MAX && CopyRowsStayOnThread(rows, columns) &&
+      dst_step == (upwards ? -dst_bytes : dst_bytes) &&
+      src_step == (upwards ? -src_bytes : src_bytes)) {
+    const ptrdiff_t first = upwards ? last : 0;
+    row(dst + first * dst_step, src + first * src_step, static_cast<int32_t>(pixels));
+    return;
+  }
+  RunCopyRows(rows, columns, [&](int32_t k) {
+    const ptrdiff_t j = upwards ? last - k : k;
+    row(dst + j * dst_step, src + j * src_step, columns);
+  });
 }

@@ -31,9 +31,10 @@ int32_t FillPlaneRectAlpha(Plane* plane, int32_t x, int32_t y, int32_t width, in
   const int32_t columns = static_cast<int32_t>(right - left);
   const int32_t rows = static_cast<int32_t>(bottom - top);
   uint8_t* first = UncheckedPixelAddress(plane, static_cast<int32_t>(left), static_cast<int32_t>(top));
-  const ptrdiff_t step = -static_cast<ptrdiff_t>(plane->stride);
-  draw::WithPixelRule(DrawBytes(plane), colour, colour >> 24, true, [&](const auto& px) {
-    RunCopyRows(rows, columns, [&](int32_t j) { draw::BlendSpan(first + j * step, columns, px); });
+  const int bytes = DrawBytes(plane);
+  draw::WithPixelRule(bytes, colour, colour >> 24, true, [&](const auto& px) {
+    RunAreaRows(first, -plane->stride, bytes, first, 0, 0, rows, columns,
+                [&](uint8_t* p, const uint8_t*, int32_t n) { draw::BlendSpan(p, n, px); });
   });
   return 1;
 }
