@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "graphics/blend/tables.h"
 #include "graphics/copy/bits555_formats.h"
@@ -219,9 +220,19 @@ int32_t CopyPlanePixelAlpha(Plane* dst, int32_t x, int32_t y, const Plane* src, 
   const uint32_t weight = (static_cast<uint32_t>(alpha) & 255) + 1;
   if (kind == PIXEL_ALPHA_OVER && sb == 4 && db == 3) {
     if (!ReadSourceBeforeWrites(&area, sb, db)) return 0;
-    if (g_mmx)
-      BlendRowMMX(alpha, area.columns, area.rows, area.dst, area.dst_step, area.dst,
-                  area.dst_step, area.src, area.src_step);
+    if (g_mmx) {
+      // On the calling thread: the rows from the lowest address on (both steps turned, each
+      // destination row still with its source row), unpadded rows as one.
+      CopyArea a = area;
+      if (a.dst_step < 0) {
+        a.dst += ptrdiff_t{a.rows - 1} * a.dst_step, a.dst_step = -a.dst_step;
+        a.src += ptrdiff_t{a.rows - 1} * a.src_step, a.src_step = -a.src_step;
+      }
+      if (a.dst_step == 3 * a.columns && a.src_step == 4 * a.columns &&
+          int64_t{a.rows} * a.columns <= INT32_MAX)
+        a.columns *= a.rows, a.rows = 1;
+      BlendRowMMX(alpha, a.columns, a.rows, a.dst, a.dst_step, a.dst, a.dst_step, a.src, a.src_step);
+    }
     else if (weight == 256)
       RunOverRows(area, OverFullWeigh{});
     else
