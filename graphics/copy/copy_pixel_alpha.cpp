@@ -80,7 +80,8 @@ struct PixelAlphaRule {
 // signed product floors, as LerpChannel does. Eight pixels per iteration, the 24
 // destination bytes in three registers of 16-bit lanes: the source's B, G, R packed into
 // the same order (alpha dropped within each pair of pixels, then the pairs joined) and
-// the weights spread to it; the rest one pixel at a time. Reads the destination from
+// the weights spread to it; the rest one pixel at a time. Steps of eight transparent or
+// (where Weigh copies them) opaque sources skip the blend. Reads the destination from
 // `in`, writes it to `out`.
 template <class Weigh>
 void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, const Weigh weigh) {
@@ -110,9 +111,29 @@ void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, con
     const __m128i s0 = _mm_or_si128(_mm_unpacklo_epi8(ca, zero), _mm_slli_si128(a1, 12));
     const __m128i s1 = _mm_or_si128(_mm_srli_si128(a1, 4), _mm_slli_si128(b0, 8));
     const __m128i s2 = _mm_or_si128(_mm_srli_si128(b0, 8), _mm_slli_si128(_mm_unpackhi_epi8(cb, zero), 4));
+    const uint8_t* dp = in + 3 * i;
+    uint8_t* op = out + 3 * i;
+    // Eight source alphas of 0 keep the destination (v is 0 for every weight); eight of
+    // 255 copy the source where the weights make that v = 256.
+    const __m128i alphas = _mm_packs_epi32(_mm_srli_epi32(sa, 24), _mm_srli_epi32(sb, 24));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(alphas, zero)) == 0xFFFF) {
+      if (op != dp) {
+        const __m128i d01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+        const __m128i d2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp + 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(op), d01);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(op + 16), d2);
+      }
+      continue;
+    }
+    if (Weigh::kOpaqueCopies &&
+        _mm_movemask_epi8(_mm_cmpeq_epi16(alphas, _mm_set1_epi16(255))) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(op), _mm_packus_epi16(s0, s1));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(op + 16), _mm_packus_epi16(s2, s2));
+      continue;
+    }
     // 2 v of pixels 0-7 in 16-bit lanes, then v0 v0 v0 v1 v1 v1 v2 v2,
     // v2 v3 v3 v3 v4 v4 v4 v5 and v5 v5 v6 v6 v6 v7 v7 v7.
-    const __m128i once = weigh.Lanes(_mm_packs_epi32(_mm_srli_epi32(sa, 24), _mm_srli_epi32(sb, 24)));
+    const __m128i once = weigh.Lanes(alphas);
     const __m128i v = _mm_add_epi16(once, once);
     const __m128i w0 = _mm_shufflehi_epi16(
         _mm_shufflelo_epi16(_mm_unpacklo_epi64(v, v), _MM_SHUFFLE(1, 0, 0, 0)), _MM_SHUFFLE(2, 2, 1, 1));
@@ -120,12 +141,10 @@ void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, con
         _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 2)), _MM_SHUFFLE(1, 0, 0, 0));
     const __m128i w2 = _mm_shufflehi_epi16(
         _mm_shufflelo_epi16(_mm_unpackhi_epi64(v, v), _MM_SHUFFLE(2, 2, 1, 1)), _MM_SHUFFLE(3, 3, 3, 2));
-    const uint8_t* dp = in + 3 * i;
     const __m128i d01 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
     const __m128i o0 = blend(_mm_unpacklo_epi8(d01, zero), s0, w0);
     const __m128i o1 = blend(_mm_unpackhi_epi8(d01, zero), s1, w1);
     const __m128i o2 = blend(load8(dp + 16), s2, w2);
-    uint8_t* op = out + 3 * i;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(op), _mm_packus_epi16(o0, o1));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(op + 16), _mm_packus_epi16(o2, o2));
   }
@@ -138,12 +157,14 @@ void OverRun43(uint8_t* out, const uint8_t* in, const uint8_t* s, int32_t n, con
 // The over rows' weights (OverPolicy as v, 0 for a = 0 and 256 for a copy), from source
 // alphas in 16-bit lanes.
 struct OverFullWeigh {  // alpha 255: a + 1, but 0 for a = 0
+  static constexpr bool kOpaqueCopies = true;  // a = 255: v = 256, LerpChannel gives s
   __m128i Lanes(__m128i a) const {
     return _mm_add_epi16(_mm_sub_epi16(a, _mm_set1_epi16(-1)), _mm_cmpeq_epi16(a, _mm_setzero_si128()));
   }
   uint32_t Scalar(uint32_t a) const { return a ? a + 1 : 0; }
 };
 struct OverPartWeigh {  // alpha below 255: ((a + 1) w) >> 8, which is 0 for a = 0
+  static constexpr bool kOpaqueCopies = false;
   __m128i w;  // alpha + 1
   uint32_t scalar_w;
   explicit OverPartWeigh(uint32_t weight)
@@ -156,6 +177,7 @@ struct OverPartWeigh {  // alpha below 255: ((a + 1) w) >> 8, which is 0 for a =
 };
 // BlendRowMMX's weights: (a a') >> 8.
 struct MmxRowWeigh {
+  static constexpr bool kOpaqueCopies = false;  // (255 a') >> 8 < 256
   __m128i factor;  // a', at most 256
   uint32_t scalar_factor;
   explicit MmxRowWeigh(uint32_t f) : factor(_mm_set1_epi16(static_cast<int16_t>(f))), scalar_factor(f) {}

@@ -66,6 +66,57 @@ TEST_F(PixelAlpha, BlendRowMmxWeightsEveryPixelByItsFormula) {
   }
 }
 
+// Source alphas in runs of 0 and of 255 (lengths 1 to 19, at every offset of the 8-pixel
+// steps) among other alphas, through the over 4->3 rows at alpha 255 and 128 and through
+// BlendRowMMX, against the rules: over keeps a = 0, copies a = 255 at alpha 255 and else
+// blends by ((a + 1) w) >> 8 (a + 1 at alpha 255); BlendRowMMX blends by (a a') >> 8.
+TEST_F(PixelAlpha, RunsOfClearAndOpaqueSourcesFollowTheRule) {
+  TestRng rng(12);
+  const int32_t width = 203, height = 6;
+  Plane* src = CreateDibPlane(width, height, 32);
+  Plane* original = CreateDibPlane(width, height, 24);
+  for (int32_t j = 0; j < height; ++j) {
+    int32_t i = 0;
+    while (i < width) {
+      const int32_t run = rng.Range(1, 19);
+      const int kind = rng.Range(0, 2);  // 0, 255 or any alpha
+      for (int32_t k = 0; k < run && i < width; ++k, ++i) {
+        uint8_t* s = GetPlanePixelAddress(src, i, j);
+        for (int c = 0; c < 3; ++c) s[c] = static_cast<uint8_t>(rng.Next());
+        s[3] = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<uint8_t>(rng.Next());
+        uint8_t* d = GetPlanePixelAddress(original, i, j);
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(rng.Next());
+      }
+    }
+  }
+  for (const int mmx : {0, 1})
+    for (const int32_t alpha : {255, 128}) {
+      SCOPED_TRACE("MMX " + std::to_string(mmx) + ", alpha " + std::to_string(alpha));
+      g_mmx = mmx;
+      Plane* dst = ClonePlane(original);
+      ASSERT_EQ(CopyPlanePixelAlpha(dst, 0, 0, src, 0, 0, width, height, 1, alpha), 1);
+      const int factor = alpha >= 128 ? alpha + 1 : alpha, w = alpha + 1;
+      for (int32_t j = 0; j < height; ++j)
+        for (int32_t i = 0; i < width; ++i) {
+          const uint8_t* s = GetPlanePixelAddress(src, i, j);
+          const uint8_t* d = GetPlanePixelAddress(original, i, j);
+          const uint8_t* got = GetPlanePixelAddress(dst, i, j);
+          const int a = s[3];
+          for (int c = 0; c < 3; ++c) {
+            int want;
+            if (mmx) want = Lerp(d[c], s[c], a * factor >> 8);
+            else if (a == 0) want = d[c];
+            else if (alpha == 255) want = a == 255 ? s[c] : Lerp(d[c], s[c], a + 1);
+            else want = Lerp(d[c], s[c], (a + 1) * w >> 8);
+            ASSERT_EQ(got[c], want) << "pixel " << i << ", row " << j << ", alpha " << a;
+          }
+        }
+      DeletePlane(dst);
+    }
+  DeletePlane(src);
+  DeletePlane(original);
+}
+
 // One pixel through CopyPlanePixelAlpha, its bytes little-endian in a word.
 struct PixelCase {
   const char* what;
