@@ -1,7 +1,6 @@
 // gcopy's main fast paths (over 4->3 too) and gfill beside memcpy of the same bytes and pixman in one native i686
 // process (built and run by bench/copy_bench.sh), at 1920 x 1080 and 64 x 64: rates in
 // megapixels per second on one thread with their ratios, then MultiThreading on beside off.
-#include <cpuid.h>
 #include <omp.h>
 #include <pixman.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench.h"
 #include "graphics/copy/copy_plane.h"
 #include "graphics/copy/draw.h"
 #include "graphics/blend/tables.h"
@@ -19,36 +19,16 @@
 #include "host/settings.h"
 #include "script/vm/thread_slots.h"
 
-// What the copy core and the plane core read from the runtime.
-int32_t g_screenWidth, g_screenHeight, g_screenDepth;
-int32_t g_multiThreading, g_mmx;
-int CurrentScriptSlot() { return 0; }
-int ShowErrorMessage(uint32_t, const char*, ...) { return 0; }
-int DetectCpu() { return 1; }
-void GetCpuFeatures(uint32_t out[4]) {
-  unsigned a = 0, b = 0, c = 0, d = 0;
-  __get_cpuid(1, &a, &b, &c, &d);
-  out[0] = a, out[1] = b, out[2] = c, out[3] = d;
-}
-
 namespace {
 
+// The fastest of nine runs: the copies are short and the machine is shared.
 template <typename F>
-double BestSeconds(F&& f, int repeats = 9) {
-  double best = 1e300;
-  for (int i = 0; i < repeats; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
-    if (s.count() < best) best = s.count();
-  }
-  return best;
+double BestSeconds(F&& f) {
+  return bench::BestSeconds(f, 9);
 }
 
 void Report(const char* subject, double rate, const char* reference, double ref_rate) {
-  std::printf("%-40s %9.1f Mpix/s | %-34s %9.1f Mpix/s | ratio %.3f\n", subject, rate,
-              reference, ref_rate, ref_rate > 0 ? rate / ref_rate : 0.0);
-  std::fflush(stdout);
+  bench::Report(subject, rate, reference, ref_rate, "Mpix/s");
 }
 
 Plane* Filled(uint32_t slot, int32_t w, int32_t h, int32_t bits) {
