@@ -14,7 +14,7 @@
 #include "graphics/rotate/rotate_blit.h"
 #include "graphics/rotate/rotate_kernels.h"
 #include "tests/graphics/blend/blit_test_support.h"
-#include "tests/graphics/blend/crc32.h"
+#include "tests/graphics/rotate/turned_blit_check.h"
 #include "tests/graphics/rotate/rotate_reference.h"
 
 namespace {
@@ -24,16 +24,6 @@ int32_t RandomAngle(TestRng& rng) {
   int32_t a = rng.OneIn(4) ? rng.Range(-4096, 4096) : 512 * rng.Range(0, 3) + rng.Range(-2, 2);
   if (rng.OneIn(4)) a += rng.OneIn(2) ? 2048 : -2048;
   return a;
-}
-
-// An axis of a rectangle whose centre lies inside the plane (at times up to two pixels
-// outside), reversed when asked.
-void RandomSpan(TestRng& rng, int32_t size, int32_t extent, bool reversed, int32_t* a,
-                int32_t* b) {
-  const int32_t centre = rng.OneIn(4) ? rng.Range(-2, size + 1) : rng.Range(0, size - 1);
-  const int32_t start = centre - extent / 2;
-  *a = reversed ? start + extent : start;
-  *b = reversed ? start : start + extent;
 }
 
 // An attached plane of 1, 4, 8, 16, 24 or 32 bits, smaller or larger than a source of
@@ -77,34 +67,9 @@ void RunCase(const BlitCase& c) {
       },
       RandomSpan, &blit);
   ASSERT_TRUE(made);
-  Plane *src = blit.src, *dst = blit.dst, *attached = blit.attached;
-  BlendParams& b = blit.b;
-  const Rect sr = blit.sr, dr = blit.dr;
-  const int32_t dh = GetPlaneHeight(dst);
-  const BlendParams caller = b;
-
-  Plane* expected = ClonePlane(dst);
-  Plane* threaded = ClonePlane(dst);
-  Plane* before = ClonePlane(dst);
-  const uint8_t* marker = reinterpret_cast<const uint8_t*>(&caller);
-  g_rotateBlendTable = marker;
-  const uint8_t* expected_table = marker;
-  g_multiThreading = 0;
-  const int result = RotateBlitPlane(dst, &dr, src, &sr, attached, &b, angle);
-  const int reference =
-      ReferenceRotateBlit(expected, &dr, src, &sr, attached, &b, angle, &expected_table);
-  EXPECT_EQ(result, reference);
-  EXPECT_EQ(g_rotateBlendTable, expected_table);
-  EXPECT_EQ(std::memcmp(&b, &caller, sizeof b), 0) << "the caller's record changed";
-  EXPECT_EQ(DiffPlanes(dst, expected), "")
-      << "crc " << std::hex << Crc32(dst->bits, static_cast<size_t>(dst->stride) * dh) << " / "
-      << Crc32(expected->bits, static_cast<size_t>(dst->stride) * dh);
-  if (result == 0) EXPECT_EQ(DiffPlanes(dst, before), "") << "a refused call drew";
-  g_casesDrawn += DiffPlanes(dst, before) != "";
-  g_multiThreading = 1;
-  EXPECT_EQ(RotateBlitPlane(threaded, &dr, src, &sr, attached, &b, angle), result);
-  EXPECT_EQ(DiffPlanes(threaded, dst), "") << "MultiThreading changed the result";
-  for (Plane* p : {src, dst, attached, expected, threaded, before}) DeletePlane(p);
+  CheckTurnedBlit(
+      blit, angle, RotateBlitPlane, [](auto... a) { return ReferenceRotateBlit(a...); },
+      g_rotateBlendTable, nullptr, &g_casesDrawn);
 }
 
 class RotateKernels : public testing::Test {

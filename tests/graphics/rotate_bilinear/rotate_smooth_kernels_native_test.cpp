@@ -18,6 +18,7 @@
 #include "graphics/rotate_bilinear/rotate_bilinear_sample.h"
 #include "graphics/rotate_bilinear/rotate_blit_smooth.h"
 #include "tests/graphics/blend/blit_test_support.h"
+#include "tests/graphics/rotate/turned_blit_check.h"
 #include "tests/graphics/rotate_bilinear/rotate_smooth_reference.h"
 
 namespace {
@@ -27,14 +28,6 @@ namespace {
 int32_t RandomAngle(TestRng& rng) {
   if (rng.OneIn(3)) return rng.Range(-4096, 4096);
   return 512 * rng.Range(0, 3) + (rng.OneIn(2) ? 0 : rng.Range(-3, 3));
-}
-
-void RandomSpan(TestRng& rng, int32_t size, int32_t extent, bool reversed, int32_t* a,
-                int32_t* b) {
-  const int32_t centre = rng.OneIn(4) ? rng.Range(-2, size + 1) : rng.Range(0, size - 1);
-  const int32_t start = centre - extent / 2;
-  *a = reversed ? start + extent : start;
-  *b = reversed ? start : start + extent;
 }
 
 // The plane p with a full palette of random entries from its own generator, whatever its
@@ -78,33 +71,8 @@ void RunCase(const BlitCase& c) {
   ASSERT_TRUE(made);
   if (c.sb == 2) blit.src = WithPalette(blit.src, c.seed ^ 0x5eed0002u);
   if (c.db == 2) blit.dst = WithPalette(blit.dst, c.seed ^ 0x5eed0003u);
-  Plane *src = blit.src, *dst = blit.dst, *attached = blit.attached;
-  BlendParams& b = blit.b;
-  const Rect sr = blit.sr, dr = blit.dr;
-  const BlendParams caller = b;
-
-  Plane* expected = ClonePlane(dst);
-  Plane* threaded = ClonePlane(dst);
-  Plane* before = ClonePlane(dst);
-  const uint8_t* marker = reinterpret_cast<const uint8_t*>(&caller);
-  g_rotateSmoothBlendTable = marker;
-  g_rotateBlendTable = nullptr;
-  const uint8_t* expected_table = marker;
-  g_multiThreading = 0;
-  const int result = RotateBlitPlaneSmooth(dst, &dr, src, &sr, attached, &b, angle);
-  const int reference =
-      ReferenceRotateBlitSmooth(expected, &dr, src, &sr, attached, &b, angle, &expected_table);
-  EXPECT_EQ(result, reference);
-  EXPECT_EQ(g_rotateSmoothBlendTable, expected_table);
-  EXPECT_EQ(g_rotateBlendTable, nullptr) << "gblita set gblit's blend table";
-  EXPECT_EQ(std::memcmp(&b, &caller, sizeof b), 0) << "the caller's record changed";
-  EXPECT_EQ(DiffPlanes(dst, expected), "");
-  if (result == 0) EXPECT_EQ(DiffPlanes(dst, before), "") << "a refused call drew";
-  g_casesDrawn += DiffPlanes(dst, before) != "";
-  g_multiThreading = 1;
-  EXPECT_EQ(RotateBlitPlaneSmooth(threaded, &dr, src, &sr, attached, &b, angle), result);
-  EXPECT_EQ(DiffPlanes(threaded, dst), "") << "MultiThreading changed the result";
-  for (Plane* p : {src, dst, attached, expected, threaded, before}) DeletePlane(p);
+  CheckTurnedBlit(blit, angle, RotateBlitPlaneSmooth, ReferenceRotateBlitSmooth,
+                  g_rotateSmoothBlendTable, &g_rotateBlendTable, &g_casesDrawn);
 }
 
 class RotateSmooth : public testing::Test {
