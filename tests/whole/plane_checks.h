@@ -12,6 +12,32 @@
 #include "tests/support/game_runner.h"
 #include "tests/support/plane_dump_reader.h"
 
+// The start of the drawing tests' scripts: their report helper, and fill(), the script's
+// side of PatternPlane.
+inline const char kPatternScript[] = R"(#include "builtins.h"
+struct PlaneInfo { int width; int height; int bits; char *top; int step; int *palette; };
+int report(char *key, int value) { return ini_seti("R", key, value, ".\\result.ini"); }
+int fill(int plane, int a, int b, int c)
+{
+	struct PlaneInfo info;
+	char *row;
+	char *p;
+	int x, y, k, bytes;
+	ginfo(plane, &info);
+	bytes = info.bits / 8;
+	row = info.top;
+	for (y = 0; y < info.height; y++) {
+		p = row;
+		for (x = 0; x < info.width; x++) {
+			for (k = 0; k < bytes; k++) p[k] = x * a + y * b + k * c;
+			p += bytes;
+		}
+		row += info.step;
+	}
+	return 0;
+}
+)";
+
 // A w x h plane of `bits` (8 or more) per pixel whose byte k of pixel (x, y) is
 // x * a + y * b + k * c, as the scripts fill theirs.
 inline Plane* PatternPlane(int32_t w, int32_t h, int32_t bits, int a, int b, int c) {

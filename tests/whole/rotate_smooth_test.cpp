@@ -20,29 +20,7 @@
 
 namespace {
 
-const char kScript[] = R"(#include "builtins.h"
-struct PlaneInfo { int width; int height; int bits; char *top; int step; int *palette; };
-int report(char *key, int value) { return ini_seti("R", key, value, ".\\result.ini"); }
-int fill(int plane, int a, int b, int c)
-{
-	struct PlaneInfo info;
-	char *row;
-	char *p;
-	int x, y, k, bytes;
-	ginfo(plane, &info);
-	bytes = info.bits / 8;
-	row = info.top;
-	for (y = 0; y < info.height; y++) {
-		p = row;
-		for (x = 0; x < info.width; x++) {
-			for (k = 0; k < bytes; k++) p[k] = x * a + y * b + k * c;
-			p += bytes;
-		}
-		row += info.step;
-	}
-	return 0;
-}
-int setblend(char *b, int mode, int sub, int alpha, int level, int color)
+const std::string kScript = std::string(kPatternScript) + R"(int setblend(char *b, int mode, int sub, int alpha, int level, int color)
 {
 	int i;
 	for (i = 0; i < 12; i++) b[i] = 0;

@@ -19,34 +19,13 @@
 
 namespace {
 
-const char kScript[] = R"(#include "builtins.h"
-struct PlaneInfo { int width; int height; int bits; char *top; int step; int *palette; };
-int report(char *key, int value) { return ini_seti("R", key, value, ".\\result.ini"); }
-int report_rect(char *key, int *r)
+const std::string kScript = std::string(kPatternScript) + R"(int report_rect(char *key, int *r)
 {
 	char name[32];
 	sprintf(name, "%s_l", key); report(name, r[0]);
 	sprintf(name, "%s_t", key); report(name, r[1]);
 	sprintf(name, "%s_r", key); report(name, r[2]);
 	sprintf(name, "%s_b", key); report(name, r[3]);
-	return 0;
-}
-int fill(int plane, int a, int b, int c)
-{
-	struct PlaneInfo info;
-	char *row;
-	char *p;
-	int x, y, k;
-	ginfo(plane, &info);
-	row = info.top;
-	for (y = 0; y < info.height; y++) {
-		p = row;
-		for (x = 0; x < info.width; x++) {
-			for (k = 0; k < 4; k++) p[k] = x * a + y * b + k * c;
-			p += 4;
-		}
-		row += info.step;
-	}
 	return 0;
 }
 int main()
