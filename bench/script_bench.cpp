@@ -13,6 +13,12 @@
 //   script_bench --sleep0 RUNS
 //     What one Sleep(0) costs alone on this system, in microseconds (best of RUNS):
 //     "sleep0 microseconds".
+//   script_bench --calls RUNS
+//     What one builtin call costs, piece by piece, in nanoseconds (best of RUNS): the
+//     whole trap handler on a trivial handler and on strlen, then each piece of its path
+//     alone (the lock's turn and critical section, the fault guard, the calls into the
+//     system it makes), beside a plain call through a pointer. One line per piece:
+//     "call name nanoseconds".
 #include <windows.h>
 
 #include <cstdint>
@@ -22,6 +28,8 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "script/builtins/dispatcher.h"
+#include "script/builtins/fault_guard.h"
 #include "host/clock.h"
 #include "host/settings.h"
 #include "host/startup.h"
@@ -116,6 +124,81 @@ int SleepZero(int runs) {
   return 0;
 }
 
+// ---- One builtin call, piece by piece ----------------------------------------------------
+
+int32_t ReturnsOne(uint32_t*) { return 1; }
+int32_t (*volatile g_plainHandler)(uint32_t*) = ReturnsOne;
+const BuiltinEntry kTrivialTable[] = {{0, "one", ReturnsOne, 0}};
+
+// Prints the cost of one call of f in nanoseconds, the best of RUNS runs of kCalls calls.
+template <typename F>
+void Piece(const char* name, int runs, F&& f) {
+  constexpr int kCalls = 2000000;
+  const double seconds = bench::BestSeconds(
+      [&] {
+        for (int i = 0; i < kCalls; i++) f();
+      },
+      runs > 0 ? runs : 1);
+  std::printf("call %-34s %8.1f\n", name, seconds * 1e9 / kCalls);
+  std::fflush(stdout);
+}
+
+int Calls(int runs) {
+  InitScript();
+  ClearScriptThreads();
+  // A script's call as the interpreter leaves it at the trap: r7 at the return address,
+  // the argument above it.
+  static const char kText[] = "abcdef";
+  uint32_t stack[2] = {0, ScriptAddress(kText)};
+  ScriptContext context{};
+  context.r[kStackRegister] = ScriptAddress(stack);
+  uint32_t strlen_number = 0;
+  for (uint32_t n = 0; n < kBuiltinCount; ++n)
+    if (std::strcmp(g_builtinTable[n].name, "strlen") == 0) strlen_number = n;
+  CRITICAL_SECTION section;
+  InitializeCriticalSection(&section);
+  const DWORD slot = TlsAlloc();
+  volatile LONG word = 0;
+  volatile uint32_t sink = 0;
+  bool faulted;
+
+  Piece("CallBuiltin strlen", runs, [&] { CallBuiltin(strlen_number, &context); });
+  Piece("DispatchBuiltin trivial", runs, [&] { DispatchBuiltin(kTrivialTable, 1, 0, &context); });
+  Piece("TakeBuiltinLock+GiveBuiltinLock", runs, [] {
+    TakeBuiltinLock();
+    GiveBuiltinLock();
+  });
+  Piece("CallHandlerGuarded trivial", runs,
+        [&] { sink = sink + CallHandlerGuarded(ReturnsOne, stack + 1, &faulted); });
+  Piece("Enter+LeaveCriticalSection", runs, [&] {
+    EnterCriticalSection(&section);
+    LeaveCriticalSection(&section);
+  });
+  Piece("InterlockedCompareExchange+Exchange", runs, [&] {
+    InterlockedCompareExchange(&word, 1, 0);
+    InterlockedExchange(&word, 0);
+  });
+  Piece("GetCurrentThreadId", runs, [&] { sink = sink + GetCurrentThreadId(); });
+  Piece("TlsGetValue", runs,
+        [&] { sink = sink + static_cast<uint32_t>(reinterpret_cast<uintptr_t>(TlsGetValue(slot))); });
+  Piece("TlsSetValue", runs, [&] { TlsSetValue(slot, nullptr); });
+  Piece("fnstcw (the x87 control word)", runs, [&] {
+    uint16_t control;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    sink = sink + control;
+  });
+  Piece("stmxcsr (the SSE state)", runs, [&] {
+    uint32_t mxcsr;
+    __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+    sink = sink + mxcsr;
+  });
+  Piece("plain call through a pointer", runs, [&] { sink = sink + g_plainHandler(stack + 1); });
+  TlsFree(slot);
+  DeleteCriticalSection(&section);
+  UninitScript();
+  return 0;
+}
+
 void PrintCompileMessages(const char* text) { std::fprintf(stderr, "%s", text); }
 
 int Direct(const char* folder) {
@@ -161,6 +244,8 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--native") return Native(std::atoi(argv[2]));
   if (argc == 3 && std::string(argv[1]) == "--direct") return Direct(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--sleep0") return SleepZero(std::atoi(argv[2]));
-  std::fprintf(stderr, "usage: script_bench --native RUNS | --direct FOLDER | --sleep0 RUNS\n");
+  if (argc == 3 && std::string(argv[1]) == "--calls") return Calls(std::atoi(argv[2]));
+  std::fprintf(stderr,
+               "usage: script_bench --native RUNS | --direct FOLDER | --sleep0 RUNS | --calls RUNS\n");
   return 2;
 }

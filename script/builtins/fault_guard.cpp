@@ -17,6 +17,31 @@ struct GuardFrame {
 
 DWORD g_guardSlot = TLS_OUT_OF_INDEXES;  // thread-local GuardFrame*
 
+// The thread information block (at fs:0) holds the thread's last error at 0x34 and the
+// values of the first 64 thread-local slots from 0xE10, which is where TlsGetValue and
+// TlsSetValue read and write them. The guard goes there itself on every builtin call;
+// it leaves the last error as TlsGetValue leaves it (cleared).
+constexpr DWORD kBlockSlots = 64;
+constexpr uint32_t kBlockSlotsOffset = 0xE10;
+constexpr uint32_t kLastErrorOffset = 0x34;
+uint32_t g_guardSlotOffset;  // fs offset of the slot's value, 0 when it is not in the block
+
+GuardFrame* CurrentGuard() {
+  if (!g_guardSlotOffset) return static_cast<GuardFrame*>(TlsGetValue(g_guardSlot));
+  GuardFrame* frame;
+  __asm__ volatile("movl %%fs:(%1), %0" : "=r"(frame) : "r"(g_guardSlotOffset) : "memory");
+  __asm__ volatile("movl $0, %%fs:%c0" : : "i"(kLastErrorOffset) : "memory");
+  return frame;
+}
+
+void SetCurrentGuard(GuardFrame* frame) {
+  if (!g_guardSlotOffset) {
+    TlsSetValue(g_guardSlot, frame);
+    return;
+  }
+  __asm__ volatile("movl %0, %%fs:(%1)" : : "r"(frame), "r"(g_guardSlotOffset) : "memory");
+}
+
 // The head of the thread's chain of frame-based handlers: the first word of its
 // information block, at fs:0.
 EXCEPTION_REGISTRATION_RECORD* HandlerChain() {
@@ -68,6 +93,7 @@ LONG CALLBACK OnFault(EXCEPTION_POINTERS* info) {
 bool InstallGuard() {
   static const bool installed = [] {
     g_guardSlot = TlsAlloc();
+    if (g_guardSlot < kBlockSlots) g_guardSlotOffset = kBlockSlotsOffset + 4 * g_guardSlot;
     return g_guardSlot != TLS_OUT_OF_INDEXES && AddVectoredExceptionHandler(1, OnFault) != nullptr;
   }();
   return installed;
@@ -78,21 +104,21 @@ int32_t CallHandlerGuarded(BuiltinHandler handler, uint32_t* args, bool* faulted
   *faulted = false;
   if (!InstallGuard()) return handler(args);
   GuardFrame frame;
-  frame.previous = static_cast<GuardFrame*>(TlsGetValue(g_guardSlot));
+  frame.previous = CurrentGuard();
   frame.seh = HandlerChain();
   __asm__ volatile("fnstcw %0" : "=m"(frame.fpuControl));
   __asm__ volatile("stmxcsr %0" : "=m"(frame.mxcsr));
   if (__builtin_setjmp(frame.jump)) {
     // Back from a fault: the handler's frames are gone. Put back what a call preserves.
-    TlsSetValue(g_guardSlot, frame.previous);
+    SetCurrentGuard(frame.previous);
     SetHandlerChain(frame.seh);
     __asm__ volatile("fninit\n\tfldcw %0" : : "m"(frame.fpuControl));
     __asm__ volatile("ldmxcsr %0" : : "m"(frame.mxcsr));
     *faulted = true;
     return 0;
   }
-  TlsSetValue(g_guardSlot, &frame);
+  SetCurrentGuard(&frame);
   const int32_t result = handler(args);
-  TlsSetValue(g_guardSlot, frame.previous);
+  SetCurrentGuard(frame.previous);
   return result;
 }

@@ -39,11 +39,30 @@ int32_t ProbesABadAddress(uint32_t*) {
 // A float after a fault: the x87 and SSE state are as before it.
 int32_t Halves(uint32_t* args) { return FloatResult(ArgFloat(args, 0) * 0.5f); }
 
+// The thread's last error as the handler finds it.
+int32_t ReadsTheLastError(uint32_t*) { return static_cast<int32_t>(GetLastError()); }
+int32_t CallsInner(uint32_t* args);
+
 const BuiltinEntry kTable[] = {
     {1, "bad_write", WritesToABadAddress, 0}, {1, "divide", DividesByZero, 0},
     {1, "locked", FaultsHoldingTheLockTwice, 0}, {1, "probe", ProbesABadAddress, 0},
-    {1, "halves", Halves, 1},
+    {1, "halves", Halves, 1}, {1, "last_error", ReadsTheLastError, 0},
+    {1, "outer", CallsInner, 2},
 };
+constexpr uint32_t kEntries = sizeof kTable / sizeof kTable[0];
+
+// Calls entry args[0] of the table from inside a handler (a guard inside a guard), then
+// faults itself when args[1] is nonzero; else returns what the inner call left in r0.
+int32_t CallsInner(uint32_t* args) {
+  uint32_t inner_stack[2] = {0, 0};
+  ScriptContext inner{};
+  inner.r[7] = ScriptAddress(inner_stack);
+  ScriptContext* outer = g_currentContext;
+  DispatchBuiltin(kTable, kEntries, args[0], &inner);
+  g_currentContext = outer;
+  if (args[1]) *BadAddress() = 1;
+  return static_cast<int32_t>(inner.r[0]) + 100;
+}
 
 class FaultGuard : public testing::Test {
  protected:
@@ -63,7 +82,7 @@ class FaultGuard : public testing::Test {
     ScriptCall call(std::move(words));
     ScriptContext context{};
     context.r[7] = ScriptAddress(call.args() - 1);
-    DispatchBuiltin(kTable, sizeof kTable / sizeof kTable[0], n, &context);
+    DispatchBuiltin(kTable, kEntries, n, &context);
     return context;
   }
   static bool LockIsFree() {
@@ -115,6 +134,45 @@ TEST_F(FaultGuard, ARealBuiltinWithABadAddress) {
   EXPECT_EQ(texts[0], "strcpy - 実行中に例外が発生しました。");
   EXPECT_EQ(context.state, SCRIPT_STATE_EXIT);
   EXPECT_TRUE(LockIsFree());
+}
+
+TEST_F(FaultGuard, TheHandlerFindsTheLastErrorCleared) {
+  SetLastError(1234);
+  const ScriptContext context = Dispatch(5);
+  EXPECT_EQ(context.r[0], 0u);
+  EXPECT_EQ(context.state, SCRIPT_STATE_RUNNING);
+}
+
+// Each guard gives the thread's fault back to the one it is nested in once it ends, by a
+// return or by a fault, and the inner fault gives back only the inner call's level.
+TEST_F(FaultGuard, AGuardInsideAGuardHandsFaultsBackOutward) {
+  struct Case {
+    uint32_t inner;  // entry called from inside the outer handler
+    uint32_t outer_faults;
+    int inner_errors;
+    bool outer_ends;
+  };
+  for (const Case& c : {Case{4, 0, 0, false}, Case{4, 1, 0, true}, Case{0, 0, 1, false},
+                        Case{0, 1, 1, true}, Case{2, 1, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << kTable[c.inner].name << ", outer faults " << c.outer_faults);
+    g_stopScripts = 0;
+    ScriptContext context{};
+    const std::vector<std::string> texts =
+        vmtest::AnswerErrorBoxes([&] { context = Dispatch(6, {c.inner, c.outer_faults}); });
+    ASSERT_EQ(texts.size(), static_cast<size_t>(c.inner_errors + (c.outer_ends ? 1 : 0)));
+    if (c.inner_errors) {
+      EXPECT_EQ(texts[0], std::string(kTable[c.inner].name) + " - 実行中に例外が発生しました。");
+    }
+    if (c.outer_ends) {
+      EXPECT_EQ(texts.back(), "outer - 実行中に例外が発生しました。");
+      EXPECT_EQ(context.state, SCRIPT_STATE_EXIT);
+    } else {
+      EXPECT_EQ(context.state, SCRIPT_STATE_RUNNING);
+      EXPECT_EQ(context.r[0], 100u);  // the inner call stored nothing of its own
+    }
+    EXPECT_TRUE(LockIsFree());
+  }
+  g_stopScripts = 0;
 }
 
 }  // namespace
