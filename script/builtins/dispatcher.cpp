@@ -17,92 +17,84 @@ bool g_builtinLockExists;
 
 // The lock is taken in the order of arrival. The critical section alone lets a thread that
 // releases it and asks again at once overtake the threads woken for it, so one script
-// thread calling builtins in a tight loop could keep every other thread out for ever. A
-// releasing thread hands its turn to the longest waiter; a thread that holds the turn may
-// take the lock again (it is recursive).
+// thread calling builtins in a tight loop could keep every other thread out for ever. So
+// a thread that finds others waiting queues behind them, and only the thread at the head
+// of the queue enters the critical section; it leaves the queue once it holds the section
+// and wakes the next one, which then waits in the section's own wait for its turn. A
+// thread that holds the lock may take it again (it is recursive).
 //
-// The turn's owner is one interlocked word, so that a thread finding no owner and no
-// waiter takes the turn with one exchange, and gives it back with one when no one waits.
-// A waiter first counts itself in and then tries the turn once more, while a releasing
-// thread first gives up the turn and then looks at the count (both are full barriers): so
-// either the waiter sees the turn free, or the releaser sees the waiter and hands the turn
-// over. The queue itself is guarded.
+// With no waiter a thread enters the section at once: one try, and one leave to give it
+// back. A thread that counted itself in before the releaser's leave always finds the
+// releaser behind it in the queue when it asks again. The only overtaking left: a thread
+// that saw no waiter just before the first one counted itself in enters once ahead of it.
 constexpr int kMaxWaiters = 64;  // more than the script threads and the GUI thread
-struct Waiter {
-  DWORD thread;
-  HANDLE turn;  // set when the turn is handed over
-};
 CRITICAL_SECTION g_turnGuard;   // guards the queue and the spare events
-volatile LONG g_turnOwner;      // the thread that holds the turn, 0 = none (interlocked)
-LONG g_turnDepth;               // written by the owner only
+volatile DWORD g_lockOwner;     // the thread that holds the lock, 0 = none; owner-written
+LONG g_lockDepth;               // written by the owner only
 volatile LONG g_waiterCount;    // changed under the guard, read without it
-Waiter g_waiters[kMaxWaiters];
+HANDLE g_waiters[kMaxWaiters];  // each waiter's event, set when it reaches the head
 int g_firstWaiter;
 HANDLE g_spareTurns[kMaxWaiters];
 int g_spareTurnCount;
-}  // namespace
 
-// Hands the free turn to the longest waiter, if there is one and no one took the turn
-// meanwhile. Under the guard.
-void HandOverTurn() {
-  if (g_waiterCount == 0) return;
-  const Waiter next = g_waiters[g_firstWaiter];
-  if (InterlockedCompareExchange(&g_turnOwner, static_cast<LONG>(next.thread), 0) != 0) return;
-  g_firstWaiter = (g_firstWaiter + 1) % kMaxWaiters;
-  InterlockedDecrement(&g_waiterCount);
-  g_turnDepth = 1;
-  SetEvent(next.turn);
+// The calling thread's id, from its information block (as GetCurrentThreadId reads it).
+DWORD CurrentThreadId() {
+  DWORD id;
+  __asm__("movl %%fs:0x24, %0" : "=r"(id));
+  return id;
 }
 
-void TakeBuiltinLock() {
-  const LONG self = static_cast<LONG>(GetCurrentThreadId());
-  if (g_turnOwner == self) {
-    ++g_turnDepth;
-  } else if (g_waiterCount == 0 && InterlockedCompareExchange(&g_turnOwner, self, 0) == 0) {
-    g_turnDepth = 1;
-  } else {
-    for (;;) {
-      EnterCriticalSection(&g_turnGuard);
-      HANDLE turn = g_spareTurnCount ? g_spareTurns[--g_spareTurnCount]
-                                     : CreateEventA(nullptr, FALSE, FALSE, nullptr);
-      if (!turn || g_waiterCount == kMaxWaiters) {
-        // No room in the queue: ask again shortly.
-        if (turn) g_spareTurns[g_spareTurnCount++] = turn;
-        LeaveCriticalSection(&g_turnGuard);
-        Sleep(1);
-        continue;
-      }
-      const int place = (g_firstWaiter + g_waiterCount) % kMaxWaiters;
-      g_waiters[place] = {static_cast<DWORD>(self), turn};
-      InterlockedIncrement(&g_waiterCount);
-      if (InterlockedCompareExchange(&g_turnOwner, self, 0) == 0) {
-        // The turn came free meanwhile: this thread, the last in the queue, takes it.
-        InterlockedDecrement(&g_waiterCount);
-        g_turnDepth = 1;
-        g_spareTurns[g_spareTurnCount++] = turn;
-        LeaveCriticalSection(&g_turnGuard);
-        break;
-      }
-      LeaveCriticalSection(&g_turnGuard);
-      // The releasing thread makes this one the owner before it sets the event.
-      WaitForSingleObject(turn, INFINITE);
-      EnterCriticalSection(&g_turnGuard);
-      g_spareTurns[g_spareTurnCount++] = turn;
-      LeaveCriticalSection(&g_turnGuard);
-      break;
+void TakeBuiltinLockInTurn(DWORD self) {
+  for (;;) {
+    EnterCriticalSection(&g_turnGuard);
+    const bool head = g_waiterCount == 0;
+    HANDLE turn = nullptr;
+    if (!head) {
+      turn = g_spareTurnCount ? g_spareTurns[--g_spareTurnCount]
+                              : CreateEventA(nullptr, FALSE, FALSE, nullptr);
     }
+    if ((!head && !turn) || g_waiterCount == kMaxWaiters) {
+      // No room in the queue: ask again shortly.
+      if (turn) g_spareTurns[g_spareTurnCount++] = turn;
+      LeaveCriticalSection(&g_turnGuard);
+      Sleep(1);
+      continue;
+    }
+    g_waiters[(g_firstWaiter + g_waiterCount) % kMaxWaiters] = turn;
+    InterlockedIncrement(&g_waiterCount);
+    LeaveCriticalSection(&g_turnGuard);
+    // The waiter ahead sets the event when it holds the section and leaves the queue.
+    if (!head) WaitForSingleObject(turn, INFINITE);
+    EnterCriticalSection(&g_builtinLock);
+    EnterCriticalSection(&g_turnGuard);
+    g_firstWaiter = (g_firstWaiter + 1) % kMaxWaiters;
+    InterlockedDecrement(&g_waiterCount);
+    if (g_waiterCount) SetEvent(g_waiters[g_firstWaiter]);
+    if (turn) g_spareTurns[g_spareTurnCount++] = turn;
+    LeaveCriticalSection(&g_turnGuard);
+    break;
   }
-  EnterCriticalSection(&g_builtinLock);
+  g_lockOwner = self;
+  g_lockDepth = 1;
+}
+}  // namespace
+
+void TakeBuiltinLock() {
+  const DWORD self = CurrentThreadId();
+  if (g_lockOwner == self) {
+    EnterCriticalSection(&g_builtinLock);
+    ++g_lockDepth;
+  } else if (g_waiterCount == 0 && TryEnterCriticalSection(&g_builtinLock)) {
+    g_lockOwner = self;
+    g_lockDepth = 1;
+  } else {
+    TakeBuiltinLockInTurn(self);
+  }
 }
 
 void GiveBuiltinLock() {
+  if (--g_lockDepth == 0) g_lockOwner = 0;
   LeaveCriticalSection(&g_builtinLock);
-  if (--g_turnDepth > 0) return;
-  InterlockedExchange(&g_turnOwner, 0);
-  if (g_waiterCount == 0) return;
-  EnterCriticalSection(&g_turnGuard);
-  HandOverTurn();
-  LeaveCriticalSection(&g_turnGuard);
 }
 
 namespace {
@@ -122,9 +114,9 @@ int RejectCall(ScriptContext* context) {
 
 // After a fault abandoned a handler: the levels of the lock that the handler took (or
 // those of the call, unless the handler had let it go) are given back. Only the owner of
-// the turn changes its depth, so the owner reads both without the guard.
+// the lock changes its depth, so the owner reads both without the guard.
 void GiveBuiltinLockAfterFault(LONG held) {
-  while (g_turnOwner == GetCurrentThreadId() && g_turnDepth >= held) GiveBuiltinLock();
+  while (g_lockOwner == CurrentThreadId() && g_lockDepth >= held) GiveBuiltinLock();
 }
 }  // namespace
 
@@ -132,8 +124,8 @@ void CreateBuiltinLock() {
   if (g_builtinLockExists) return;
   InitializeCriticalSection(&g_builtinLock);
   InitializeCriticalSection(&g_turnGuard);
-  g_turnOwner = 0;
-  g_turnDepth = 0;
+  g_lockOwner = 0;
+  g_lockDepth = 0;
   g_firstWaiter = 0;
   g_waiterCount = 0;
   g_builtinLockExists = true;
@@ -161,7 +153,7 @@ int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
     return RejectCall(context);
   }
   TakeBuiltinLock();
-  const LONG held = g_turnDepth;
+  const LONG held = g_lockDepth;
   g_currentContext = context;
   bool faulted;
   const int32_t result = CallHandlerGuarded(

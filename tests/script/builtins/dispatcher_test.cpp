@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -365,6 +366,33 @@ TEST_F(TestTableDispatcherTest, TheBuiltinLockIsHeldDuringTheHandler) {
   });
   probe.join();
   EXPECT_TRUE(g_lockTakenElsewhere);
+}
+
+std::atomic<int> g_countedCalls;
+int32_t CountingHandler(uint32_t*) {
+  ++g_countedCalls;
+  return 1;
+}
+const BuiltinEntry kCountingTable[] = {{1, "counting", CountingHandler, 0}};
+
+// A thread that gives the lock back and takes it again at once, over and over, still lets
+// in the threads that wait for it: each gets its turn before the looping thread's next.
+TEST_F(DispatcherTest, AThreadTakingTheLockInALoopKeepsNoWaiterOut) {
+  constexpr int kWaiters = 3;
+  g_countedCalls = 0;
+  Program programs[kWaiters];
+  std::vector<std::thread> waiters;
+  TakeBuiltinLock();
+  for (Program& p : programs) {
+    waiters.emplace_back([&p] { DispatchBuiltin(kCountingTable, 1, 0, p.context()); });
+  }
+  while (g_countedCalls < kWaiters) {
+    GiveBuiltinLock();
+    TakeBuiltinLock();
+  }
+  GiveBuiltinLock();
+  for (std::thread& t : waiters) t.join();
+  EXPECT_EQ(g_countedCalls, kWaiters);
 }
 
 TEST_F(TestTableDispatcherTest, ARejectedCallRunsNoHandler) {
