@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/bench.h"
 #include "script/builtins/dispatcher.h"
@@ -35,6 +36,7 @@
 #include "host/startup.h"
 #include "script/compiler/compiler.h"
 #include "script/vm/interpreter.h"
+#include "script/vm/opcodes.h"
 #include "script/vm/program.h"
 #include "script/vm/script_host.h"
 
@@ -143,6 +145,36 @@ void Piece(const char* name, int runs, F&& f) {
   std::fflush(stdout);
 }
 
+int NoBuiltin(uint32_t, ScriptContext*) { return 0; }
+
+// Prints what one instruction of the given kind costs in ExecProgram, in nanoseconds: a
+// slice's worth of copies of it, then a jump back, run slice after slice with the given
+// trap handler. The script's stack holds a return address and one argument, the text.
+void Instructions(const char* name, int runs, const std::vector<uint8_t>& instruction,
+                  TrapHandler handler, uint32_t text) {
+  constexpr int kSlices = 40000;
+  ScriptContext* context = CreateProgram(4096, 4096);
+  uint8_t* code = ScriptPointer(context->imageBase);
+  size_t at = 0;
+  for (int i = 0; i < 2 * kSliceInstructions; ++i, at += instruction.size())
+    std::memcpy(code + at, instruction.data(), instruction.size());
+  code[at] = OP_JMP;
+  std::memcpy(code + at + 1, &context->imageBase, 4);
+  context->r[kStackRegister] -= 8;
+  std::memcpy(ScriptPointer(context->r[kStackRegister] + 4), &text, 4);
+  const TrapHandler saved = g_trapHandler;
+  SetTrapHandler(handler);
+  const double seconds = bench::BestSeconds(
+      [&] {
+        for (int i = 0; i < kSlices; i++) ExecProgram(context);
+      },
+      runs > 0 ? runs : 1);
+  SetTrapHandler(saved);
+  DeleteContext(context);
+  std::printf("call %-34s %8.1f\n", name, seconds * 1e9 / (double(kSlices) * kSliceInstructions));
+  std::fflush(stdout);
+}
+
 int Calls(int runs) {
   InitScript();
   ClearScriptThreads();
@@ -162,6 +194,13 @@ int Calls(int runs) {
   volatile uint32_t sink = 0;
   bool faulted;
 
+  const std::vector<uint8_t> trap_strlen = {OP_TRAP, static_cast<uint8_t>(strlen_number),
+                                             static_cast<uint8_t>(strlen_number >> 8)};
+  Instructions("ExecProgram: trap, CallBuiltin strlen", runs, trap_strlen, CallBuiltin,
+               ScriptAddress(kText));
+  Instructions("ExecProgram: trap, handler returns 0", runs, trap_strlen, NoBuiltin,
+               ScriptAddress(kText));
+  Instructions("ExecProgram: nop", runs, {OP_NOP}, NoBuiltin, ScriptAddress(kText));
   Piece("CallBuiltin strlen", runs, [&] { CallBuiltin(strlen_number, &context); });
   Piece("DispatchBuiltin trivial", runs, [&] { DispatchBuiltin(kTrivialTable, 1, 0, &context); });
   Piece("TakeBuiltinLock+GiveBuiltinLock", runs, [] {

@@ -10,9 +10,12 @@
 #   direct     script_bench.exe --direct: the same script, compiled by the runtime's
 #              compiler and run slice after slice by ExecProgram with no thread loop and
 #              no Sleep; it times itself as under game.exe.
-# Every result is checked against the known answer; a wrong one fails the run. The last
-# column is what the thread loop costs per slice, (game - direct) / slices, printed beside
-# what one Sleep(0) costs alone (script_bench.exe --sleep0, in the same run).
+# Every result is checked against the known answer; a wrong one fails the run. The table
+# sets the VM alone (direct) against Lua beside its target, and game.exe against what the
+# VM and the yields alone take, direct + slices x one Sleep(0) (script_bench.exe --sleep0,
+# in the same run), beside its target 1.1: nothing else in the thread loop may cost. The
+# last column is what the thread loop costs per slice, (game - direct) / slices. Last, what
+# one builtin call costs, piece by piece (script_bench.exe --calls).
 # SCRIPT_BENCH_RUNS=n takes the best of n runs of each (default 1). lua5.4 is installed
 # only when missing. Build first (./test.sh or scripts/dev-test.sh).
 set -euo pipefail
@@ -97,15 +100,24 @@ done < <(wine "$exe" --native "$runs" </dev/null | tr -d '\r')
 
 sleep0=$(wine "$exe" --sleep0 "$runs" </dev/null | tr -d '\r' | awk '$1 == "sleep0" { print $2 }')
 
-printf '%-8s %10s %10s %10s %10s | %9s %9s %11s | %9s %12s\n' program "game ms" "Lua ms" "C ms" \
-  "direct ms" game/Lua game/C game/direct slices "us/slice"
+declare -A target=([fib]=1.0 [loop]=2.0 [sieve]=1.0 [strings]=2.0)
+printf '%-8s %9s %9s %9s %9s | %10s %6s | %9s %9s %11s %6s | %9s\n' program "game ms" \
+  "direct ms" "Lua ms" "C ms" direct/Lua target slices "yields ms" game/expected target us/slice
 for name in $names; do
   awk -v n="$name" -v g="${game_ms[$name]}" -v l="${lua_ms[$name]}" -v c="${c_ms[$name]}" \
-    -v d="${direct_ms[$name]}" -v s="${slices[$name]}" 'BEGIN {
-      printf "%-8s %10d %10.1f %10.1f %10d | ", n, g, l, c, d
-      printf "%9.2f %9.2f %11.2f | %9d %12.3f\n", (l > 0 ? g / l : 0), (c > 0 ? g / c : 0),
-        (d > 0 ? g / d : 0), s, (s > 0 ? (g - d) * 1000 / s : 0)
+    -v d="${direct_ms[$name]}" -v s="${slices[$name]}" -v t="${target[$name]}" -v z="$sleep0" 'BEGIN {
+      y = s * z / 1000
+      vm = (l > 0 ? d / l : 0)
+      loop = (d + y > 0 ? g / (d + y) : 0)
+      printf "%-8s %9d %9d %9.1f %9.1f | %10.2f %4.1f%s | ", n, g, d, l, c, vm, t, (vm <= t ? " " : "!")
+      printf "%9d %9.1f %11.2f %4.1f%s | %9.3f\n", s, y, loop, 1.1, (loop <= 1.1 ? " " : "!"),
+        (s > 0 ? (g - d) * 1000 / s : 0)
     }'
 done
-echo "us/slice: the thread loop's cost per slice, (game - direct) / slices;" \
-  "one Sleep(0) alone costs $sleep0 us here"
+echo "direct/Lua: the VM alone against Lua 5.4, target at most the figure beside it;" \
+  "game/expected: game / (direct + yields), where yields = slices x one Sleep(0) alone" \
+  "($sleep0 us here), target at most 1.1 (! marks a figure above its target);" \
+  "us/slice: the thread loop's cost per slice, (game - direct) / slices"
+echo "one builtin call, piece by piece (ns):"
+wine "$exe" --calls "$runs" </dev/null | tr -d '\r' | awk '$1 == "call" {
+  v = $NF; $1 = ""; $NF = ""; printf "  %-40s %8.1f\n", substr($0, 2), v }'
