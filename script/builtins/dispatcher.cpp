@@ -44,7 +44,8 @@ DWORD CurrentThreadId() {
   return id;
 }
 
-void TakeBuiltinLockInTurn(DWORD self) {
+// The slow path, out of line: queues behind the waiters.
+__attribute__((noinline)) void TakeBuiltinLockInTurn(DWORD self) {
   for (;;) {
     EnterCriticalSection(&g_turnGuard);
     const bool head = g_waiterCount == 0;
@@ -77,9 +78,9 @@ void TakeBuiltinLockInTurn(DWORD self) {
   g_lockOwner = self;
   g_lockDepth = 1;
 }
-}  // namespace
 
-void TakeBuiltinLock() {
+// The lock's paths without a waiter, inline in the dispatcher.
+inline void TakeLock() {
   const DWORD self = CurrentThreadId();
   if (g_lockOwner == self) {
     EnterCriticalSection(&g_builtinLock);
@@ -92,10 +93,14 @@ void TakeBuiltinLock() {
   }
 }
 
-void GiveBuiltinLock() {
+inline void GiveLock() {
   if (--g_lockDepth == 0) g_lockOwner = 0;
   LeaveCriticalSection(&g_builtinLock);
 }
+}  // namespace
+
+void TakeBuiltinLock() { TakeLock(); }
+void GiveBuiltinLock() { GiveLock(); }
 
 namespace {
 // A thread function that waits for another script thread lets the lock go meanwhile.
@@ -152,7 +157,7 @@ int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
     ShowErrorMessage(1, "%s - 引数の数が違います。", entry.name);
     return RejectCall(context);
   }
-  TakeBuiltinLock();
+  TakeLock();
   const LONG held = g_lockDepth;
   g_currentContext = context;
   bool faulted;
@@ -168,6 +173,6 @@ int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
     return RejectCall(current);
   }
   g_currentContext->r[kResultRegister] = static_cast<uint32_t>(result);
-  GiveBuiltinLock();
+  GiveLock();
   return entry.yield;
 }
