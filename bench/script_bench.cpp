@@ -202,6 +202,20 @@ int Calls(int runs) {
                ScriptAddress(kText));
   Instructions("ExecProgram: nop", runs, {OP_NOP}, NoBuiltin, ScriptAddress(kText));
   Piece("CallBuiltin strlen", runs, [&] { CallBuiltin(strlen_number, &context); });
+  {
+    // The strings program's four handlers, called directly, on its texts.
+    static const char kAbc[] = "abc";
+    char buffer[64] = "abcdef";
+    uint32_t copy[2] = {ScriptAddress(buffer), ScriptAddress(kAbc)};
+    uint32_t append[2] = {ScriptAddress(buffer), ScriptAddress(kText + 3)};
+    uint32_t compare[2] = {ScriptAddress(buffer), ScriptAddress(kText)};
+    Piece("handlers strcpy+strcat (abc, def)", runs, [&] {
+      Builtin_strcpy(copy);
+      Builtin_strcat(append);
+    });
+    Piece("handler strlen (abcdef)", runs, [&] { sink = sink + Builtin_strlen(compare); });
+    Piece("handler strcmp (abcdef, abcdef)", runs, [&] { sink = sink + Builtin_strcmp(compare); });
+  }
   Piece("DispatchBuiltin trivial", runs, [&] { DispatchBuiltin(kTrivialTable, 1, 0, &context); });
   Piece("TakeBuiltinLock+GiveBuiltinLock", runs, [] {
     TakeBuiltinLock();

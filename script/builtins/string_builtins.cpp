@@ -46,6 +46,12 @@ size_t SpanOf(const char* text, const char* set, bool want) {
 
 int Compare(const char* a, const char* b, bool fold) {
   if (!a || !b) return a ? 1 : b ? -1 : 0;
+  // Equal single-byte characters first, a byte at a time: they compare equal either way,
+  // and both texts go on at the start of a character.
+  while (*a == *b && *a != 0 && !IsLeadByte(static_cast<unsigned char>(*a))) {
+    ++a;
+    ++b;
+  }
   for (;;) {
     const size_t na = CharLength(a), nb = CharLength(b);
     uint32_t ca = CharCode(a, na), cb = CharCode(b, nb);

@@ -75,6 +75,19 @@ TEST(StringBuiltins, ComparisonsTakeCharactersWhole) {
       {"ア", "ヂ", -1, -1},
       {"表", "表", 0, 0},
       {"ab\x95", "ab", 1, 1},
+      // The same after a run of equal characters, and the run's own ends.
+      {"abcdef", "abcdeg", -1, -1},
+      {"abcdef", "abcde", 1, 1},
+      {"abcABC", "abcabc", -1, 0},
+      {"abcｱ", "abcア", -1, -1},
+      {"abcア", "abcヂ", -1, -1},
+      {"abc表x", "abc表x", 0, 0},
+      {"abc表a", "abc表b", -1, -1},
+      {"ab\x95", "ab\x95", 0, 0},
+      {"ab\x95", "ab\x95" "@", -1, -1},
+      // Equal lead bytes are not skipped alone: 88 88 < 88 A1, though 88 A1 would sort
+      // below a character that started at the trail byte 88.
+      {"ab\x88\x88" "A", "ab\x88\xA1", -1, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Sign(Call(Builtin_strcmp, c.a, c.b)), c.strcmp_sign) << c.a << " " << c.b;
