@@ -10,6 +10,10 @@
 //     builtins go through the dispatcher as in the game. The script reports its time and
 //     result in FOLDER\result.ini as it does under game.exe; this prints "slices N", the
 //     number of slices it took (the same slices the game's thread loop runs).
+//   script_bench --direct-yield FOLDER
+//     The same, with the thread loop's yield: a Sleep(0) after every slice, on a thread of
+//     the script threads' priority. What the thread loop would take if it cost nothing but
+//     its yields, measured with them in place.
 //   script_bench --sleep0 RUNS
 //     What one Sleep(0) costs alone on this system, in microseconds (best of RUNS):
 //     "sleep0 microseconds".
@@ -254,7 +258,7 @@ int Calls(int runs) {
 
 void PrintCompileMessages(const char* text) { std::fprintf(stderr, "%s", text); }
 
-int Direct(const char* folder) {
+int Direct(const char* folder, bool yield) {
   if (!SetCurrentDirectoryA(folder)) {
     std::fprintf(stderr, "no folder %s\n", folder);
     return 1;
@@ -273,10 +277,12 @@ int Direct(const char* folder) {
     std::fprintf(stderr, "%s\\game\\main.c did not compile\n", folder);
     return 1;
   }
+  if (yield) SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
   uint64_t slices = 0;
   while (context->state == SCRIPT_STATE_RUNNING && !g_stopScripts) {
     ExecProgram(context);
     ++slices;
+    if (yield) Sleep(0);
   }
   const bool exited = context->state == SCRIPT_STATE_EXIT && !g_stopScripts;
   DeleteContext(context);
@@ -295,10 +301,12 @@ int Direct(const char* folder) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--native") return Native(std::atoi(argv[2]));
-  if (argc == 3 && std::string(argv[1]) == "--direct") return Direct(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--direct") return Direct(argv[2], false);
+  if (argc == 3 && std::string(argv[1]) == "--direct-yield") return Direct(argv[2], true);
   if (argc == 3 && std::string(argv[1]) == "--sleep0") return SleepZero(std::atoi(argv[2]));
   if (argc == 3 && std::string(argv[1]) == "--calls") return Calls(std::atoi(argv[2]));
   std::fprintf(stderr,
-               "usage: script_bench --native RUNS | --direct FOLDER | --sleep0 RUNS | --calls RUNS\n");
+               "usage: script_bench --native RUNS | --direct FOLDER | --direct-yield FOLDER | "
+               "--sleep0 RUNS | --calls RUNS\n");
   return 2;
 }

@@ -10,6 +10,8 @@
 #   direct     script_bench.exe --direct: the same script, compiled by the runtime's
 #              compiler and run slice after slice by ExecProgram with no thread loop and
 #              no Sleep; it times itself as under game.exe.
+#   +Sleep     script_bench.exe --direct-yield: the same with a Sleep(0) after every slice,
+#              at the script threads' priority.
 # Every result is checked against the known answer; a wrong one fails the run. The table
 # sets the VM alone (direct) against Lua beside its target, and game.exe against what the
 # VM and the yields alone take, direct + slices x one Sleep(0) (script_bench.exe --sleep0,
@@ -34,7 +36,7 @@ work="$top/build/scratch/script_bench"
 names="fib loop sieve strings"
 
 declare -A expected=([fib]=832040 [loop]=3111408768 [sieve]=664579 [strings]=130750000)
-declare -A game_ms lua_ms c_ms direct_ms slices
+declare -A game_ms lua_ms c_ms direct_ms yield_ms slices
 
 windows_path() { local p=${1//\//\\}; printf 'Z:%s' "$p"; }
 
@@ -85,6 +87,14 @@ for name in $names; do
     check "the direct VM" "$name" "$(result_key "$folder" result)"
     direct_ms[$name]=$(best "${direct_ms[$name]:-}" "$(result_key "$folder" ms)")
     slices[$name]=$(awk '$1 == "slices" { print $2 }' <<<"$out")
+
+    rm -f "$folder/result.ini"
+    out=$(timeout 900 wine "$exe" --direct-yield "$(windows_path "$folder")" </dev/null | tr -d '\r') || {
+      echo "FAILED: the direct run of $name with yields: $out" >&2
+      exit 1
+    }
+    check "the direct VM with yields" "$name" "$(result_key "$folder" result)"
+    yield_ms[$name]=$(best "${yield_ms[$name]:-}" "$(result_key "$folder" ms)")
   done
 done
 
@@ -101,23 +111,27 @@ done < <(wine "$exe" --native "$runs" </dev/null | tr -d '\r')
 sleep0=$(wine "$exe" --sleep0 "$runs" </dev/null | tr -d '\r' | awk '$1 == "sleep0" { print $2 }')
 
 declare -A target=([fib]=1.0 [loop]=2.0 [sieve]=1.0 [strings]=2.0)
-printf '%-8s %9s %9s %9s %9s | %10s %6s | %9s %9s %11s %6s | %9s\n' program "game ms" \
-  "direct ms" "Lua ms" "C ms" direct/Lua target slices "yields ms" game/expected target us/slice
+printf '%-8s %9s %9s %9s %9s | %10s %6s | %9s %9s %11s %6s | %9s %9s %10s\n' program "game ms" \
+  "direct ms" "Lua ms" "C ms" direct/Lua target slices "yields ms" game/expected target \
+  us/slice "+Sleep ms" game/+Sleep
 for name in $names; do
   awk -v n="$name" -v g="${game_ms[$name]}" -v l="${lua_ms[$name]}" -v c="${c_ms[$name]}" \
-    -v d="${direct_ms[$name]}" -v s="${slices[$name]}" -v t="${target[$name]}" -v z="$sleep0" 'BEGIN {
+    -v d="${direct_ms[$name]}" -v s="${slices[$name]}" -v t="${target[$name]}" -v z="$sleep0" \
+    -v w="${yield_ms[$name]}" 'BEGIN {
       y = s * z / 1000
       vm = (l > 0 ? d / l : 0)
       loop = (d + y > 0 ? g / (d + y) : 0)
       printf "%-8s %9d %9d %9.1f %9.1f | %10.2f %4.1f%s | ", n, g, d, l, c, vm, t, (vm <= t ? " " : "!")
-      printf "%9d %9.1f %11.2f %4.1f%s | %9.3f\n", s, y, loop, 1.1, (loop <= 1.1 ? " " : "!"),
-        (s > 0 ? (g - d) * 1000 / s : 0)
+      printf "%9d %9.1f %11.2f %4.1f%s | %9.3f %9d %10.2f\n", s, y, loop, 1.1,
+        (loop <= 1.1 ? " " : "!"), (s > 0 ? (g - d) * 1000 / s : 0), w, (w > 0 ? g / w : 0)
     }'
 done
 echo "direct/Lua: the VM alone against Lua 5.4, target at most the figure beside it;" \
   "game/expected: game / (direct + yields), where yields = slices x one Sleep(0) alone" \
   "($sleep0 us here), target at most 1.1 (! marks a figure above its target);" \
-  "us/slice: the thread loop's cost per slice, (game - direct) / slices"
+  "us/slice: the thread loop's cost per slice, (game - direct) / slices;" \
+  "+Sleep: the direct VM with a Sleep(0) after every slice at the script threads' priority," \
+  "and game against it (what the thread loop costs beyond its yields)"
 echo "one builtin call, piece by piece (ns):"
 wine "$exe" --calls "$runs" </dev/null | tr -d '\r' | awk '$1 == "call" {
   v = $NF; $1 = ""; $NF = ""; printf "  %-40s %8.1f\n", substr($0, 2), v }'
