@@ -1,8 +1,11 @@
 // The interpreter loop. Registers, flags and pc live in locals during a slice and go back
 // to the context at its end, around a trap and before a runtime error. Dispatch is a jump
-// table over all 256 byte values (GCC's labels as values), so the opcode range test costs
-// nothing: bytes above 91 land on the illegal-opcode entry. Operands are unaligned and read
-// with memcpy; integer arithmetic is done in uint32_t, so it wraps.
+// table (GCC's labels as values) over the 16-bit word of the opcode and the byte after it:
+// for most words that is the opcode's handler, so the opcode range test costs nothing
+// (bytes above 91 land on the illegal-opcode entry), but the register bytes that the
+// compiler writes most get handlers of their own with the register numbers fixed, which
+// address the register file at known places. Operands are unaligned and read with memcpy;
+// integer arithmetic is done in uint32_t, so it wraps.
 #include "script/vm/interpreter.h"
 
 #include <cstring>
@@ -61,11 +64,72 @@ inline void Store16(uint32_t a, uint32_t v) {
 }
 inline void Store32(uint32_t a, uint32_t v) { std::memcpy(ScriptPointer(a), &v, sizeof v); }
 
+// A register byte as a 32-bit value that the compiler cannot narrow: kept as a byte, a
+// spill would store one byte and its reload read four, which the processor cannot forward
+// from the store.
+inline uint32_t RegisterByteAt(const uint8_t* p) {
+  uint32_t v = *p;
+  asm("" : "+r"(v));
+  return v;
+}
+
+// A register's value, loaded on its own: the compiler would otherwise copy several
+// registers at once with one wide load, which the processor cannot forward from the
+// separate stores that just wrote them.
+inline uint32_t Separate(uint32_t v) {
+  asm("" : "+r"(v));
+  return v;
+}
+
+inline uint32_t WordAt(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline uint32_t UnalignedWord(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 inline uint32_t SignExtend8(uint32_t v) {
   return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v)));
 }
 inline uint32_t SignExtend16(uint32_t v) {
   return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v)));
+}
+
+// The (opcode, register byte) pairs with handlers of their own: the compiler's temporaries
+// r0 to r3 in the pairings its code generator writes, and the frame forms on them.
+#define SAME_REGISTER_BYTES(X, op) X(op, 0x00) X(op, 0x11) X(op, 0x22) X(op, 0x33)
+#define FRAME_DEST_BYTES(X, op) X(op, 0x60) X(op, 0x61) X(op, 0x62) X(op, 0x63)
+#define FRAME_SOURCE_BYTES(X, op) X(op, 0x06) X(op, 0x16) X(op, 0x26) X(op, 0x36)
+#define PUSH_BYTES(X, op) X(op, 0x07) X(op, 0x17) X(op, 0x27) X(op, 0x37)
+#define PAIR_BYTES(X, op) \
+  X(op, 0x02) X(op, 0x03) X(op, 0x13) X(op, 0x23) X(op, 0x20) X(op, 0x21) X(op, 0x30) X(op, 0x10)
+#define SPECIALIZED_HANDLERS(X)                                                              \
+  SAME_REGISTER_BYTES(X, MOV_IMM) SAME_REGISTER_BYTES(X, MOV_SYM)                           \
+  SAME_REGISTER_BYTES(X, CMP_IMM) SAME_REGISTER_BYTES(X, LOAD_S8_IND)                       \
+  SAME_REGISTER_BYTES(X, LOAD_U8_IND) SAME_REGISTER_BYTES(X, LOAD_32_IND)                   \
+  FRAME_DEST_BYTES(X, LOAD_32_FRAME) FRAME_DEST_BYTES(X, LEA_FRAME)                         \
+  FRAME_SOURCE_BYTES(X, STORE_32_FRAME) PUSH_BYTES(X, PUSH)                                 \
+  PAIR_BYTES(X, ADD) PAIR_BYTES(X, SUB) PAIR_BYTES(X, AND) PAIR_BYTES(X, OR)                \
+  PAIR_BYTES(X, XOR) PAIR_BYTES(X, SHL) PAIR_BYTES(X, CMP) PAIR_BYTES(X, XCHG)              \
+  PAIR_BYTES(X, STORE_8_IND) PAIR_BYTES(X, STORE_32_IND)
+
+struct SpecializedHandler {
+  uint16_t word;  // opcode | register byte << 8
+  const void* label;
+};
+
+// Handlers by the 16-bit word at pc.
+const void* g_wordDispatch[65536];
+
+bool FillWordDispatch(const void* const* by_opcode, const SpecializedHandler* special,
+                      size_t count) {
+  for (uint32_t word = 0; word < 65536; ++word) g_wordDispatch[word] = by_opcode[word & 255];
+  for (size_t i = 0; i < count; ++i) g_wordDispatch[special[i].word] = special[i].label;
+  return true;
 }
 
 }  // namespace
@@ -88,6 +152,13 @@ int ExecProgram(ScriptContext* context) {
 #undef ILLEGAL_16
 #undef ILLEGAL_4
   static_assert(OPCODE_COUNT + 164 == 256, "every byte value has an entry");
+#define SPECIALIZED_ENTRY(op, regs) {static_cast<uint16_t>(OP_##op | (regs) << 8), &&op_##op##_##regs},
+  static const SpecializedHandler kSpecialized[] = {SPECIALIZED_HANDLERS(SPECIALIZED_ENTRY)};
+#undef SPECIALIZED_ENTRY
+  // Filled once, at the first slice of the process (the initialisation is thread-safe).
+  static const bool word_dispatch_filled = FillWordDispatch(
+      kDispatch, kSpecialized, sizeof kSpecialized / sizeof kSpecialized[0]);
+  (void)word_dispatch_filled;
 
   uint32_t R[8];
   const uint8_t* pc;
@@ -116,11 +187,12 @@ int ExecProgram(ScriptContext* context) {
     context->flagB = b;                          \
   } while (0)
 // The register byte, masked to r0-r7: nibbles 8-15 would index past the context.
-#define REGS()            \
-  do {                    \
-    s = (pc[0] >> 4) & 7; \
-    d = pc[0] & 7;        \
-    pc += 1;              \
+#define REGS()                                  \
+  do {                                          \
+    const uint32_t regs = RegisterByteAt(pc);   \
+    s = (regs >> 4) & 7;                        \
+    d = regs & 7;                               \
+    pc += 1;                                    \
   } while (0)
 #define IMM()                             \
   do {                                    \
@@ -133,10 +205,20 @@ int ExecProgram(ScriptContext* context) {
   do {                                             \
     if (g_stopScripts || --budget == 0) goto done; \
   } while (0)
-#define NEXT()                \
-  do {                        \
-    CHECK();                  \
-    goto* kDispatch[*pc++];   \
+// To the handler of the instruction at pc, with pc past its opcode. The byte after the
+// opcode is read with it even when the instruction has no more: code lies in a program
+// image, and an image ends in its 4-byte count.
+#define DISPATCH()                            \
+  do {                                        \
+    uint16_t word;                            \
+    std::memcpy(&word, pc, sizeof word);      \
+    ++pc;                                     \
+    goto* g_wordDispatch[word];               \
+  } while (0)
+#define NEXT()   \
+  do {           \
+    CHECK();     \
+    DISPATCH();  \
   } while (0)
 // enter with imm bytes of locals, from the stack pointer sp (the value of r7).
 #define ENTER_FROM(sp)                         \
@@ -145,12 +227,12 @@ int ExecProgram(ScriptContext* context) {
     R[7] = top;                                \
     if (!STACK_OK(top)) goto stack_error;      \
     const uint32_t save = top + imm;           \
-    Store32(save, R[1]);                       \
-    Store32(save + 4, R[2]);                   \
-    Store32(save + 8, R[3]);                   \
-    Store32(save + 12, R[4]);                  \
-    Store32(save + 16, R[5]);                  \
-    Store32(save + 20, R[6]);                  \
+    Store32(save, Separate(R[1]));                       \
+    Store32(save + 4, Separate(R[2]));                   \
+    Store32(save + 8, Separate(R[3]));                   \
+    Store32(save + 12, Separate(R[4]));                  \
+    Store32(save + 16, Separate(R[5]));                  \
+    Store32(save + 20, Separate(R[6]));                  \
     R[6] = save + 20;                          \
     NEXT();                                    \
   } while (0)
@@ -168,7 +250,7 @@ int ExecProgram(ScriptContext* context) {
       goto done;                                             \
     }                                                        \
     CHECK();                                                 \
-    if (pc[0] != OP_ADD_IMM || (pc[1] & 7) != kStackRegister) goto* kDispatch[*pc++]; \
+    if (pc[0] != OP_ADD_IMM || (pc[1] & 7) != kStackRegister) DISPATCH(); \
     std::memcpy(&imm, pc + 2, sizeof imm);                   \
     pc += 6;                                                 \
     R[7] = after + imm;                                      \
@@ -187,8 +269,133 @@ int ExecProgram(ScriptContext* context) {
     NEXT();                \
   } while (0)
 
+// The instructions with handlers for fixed register bytes: each one from its operands
+// (after the register byte) to its dispatch, on registers S_ and D_.
+// The compiler compares a local with a constant k as movl $k, rA; movl off(r6), rB;
+// sub rA, rB, with B = A + 2. Those two run here, after the movl has been counted and the
+// stop flag read, with k and the local at hand.
+#define RUN_MOV_IMM(S_, D_)                                                            \
+  do {                                                                                 \
+    IMM();                                                                             \
+    R[D_] = imm;                                                                       \
+    CHECK();                                                                           \
+    constexpr uint32_t kCompared = (D_) + 2;                                           \
+    if ((D_) < 2 && WordAt(pc) == (OP_LOAD_32_FRAME | (0x60 | kCompared) << 8) &&      \
+        WordAt(pc + 6) == (OP_SUB | ((D_) << 4 | kCompared) << 8)) {                   \
+      const uint32_t local = Load32(R[6] + UnalignedWord(pc + 2));                     \
+      R[kCompared] = local;                                                            \
+      pc += 6;                                                                         \
+      CHECK();                                                                         \
+      FLAGS(local, imm);                                                               \
+      R[kCompared] = local - imm;                                                      \
+      pc += 2;                                                                         \
+      NEXT();                                                                          \
+    }                                                                                  \
+    DISPATCH();                                                                        \
+  } while (0)
+#define RUN_MOV_SYM(S_, D_) RUN_MOV_IMM(S_, D_)
+#define RUN_CMP_IMM(S_, D_) \
+  IMM();                    \
+  FLAGS(R[D_], imm);        \
+  NEXT()
+#define RUN_LOAD_S8_IND(S_, D_)         \
+  R[D_] = SignExtend8(Load8(R[S_]));    \
+  NEXT()
+#define RUN_LOAD_U8_IND(S_, D_) \
+  R[D_] = Load8(R[S_]);         \
+  NEXT()
+#define RUN_LOAD_32_IND(S_, D_) \
+  R[D_] = Load32(R[S_]);        \
+  NEXT()
+#define RUN_LOAD_32_FRAME(S_, D_) \
+  IMM();                          \
+  R[D_] = Load32(R[6] + imm);     \
+  NEXT()
+#define RUN_STORE_32_FRAME(S_, D_) \
+  IMM();                           \
+  Store32(R[6] + imm, R[S_]);      \
+  NEXT()
+#define RUN_PUSH(S_, D_)                    \
+  R[7] -= 4;                                \
+  if (!STACK_OK(R[7])) goto stack_error;    \
+  Store32(R[7], R[S_]);                     \
+  NEXT()
+#define RUN_ADD(S_, D_) \
+  R[D_] += R[S_];       \
+  NEXT()
+#define RUN_SUB(S_, D_)     \
+  FLAGS(R[D_], R[S_]);      \
+  R[D_] -= R[S_];           \
+  NEXT()
+#define RUN_AND(S_, D_) \
+  R[D_] &= R[S_];       \
+  NEXT()
+#define RUN_OR(S_, D_) \
+  R[D_] |= R[S_];      \
+  NEXT()
+#define RUN_XOR(S_, D_) \
+  R[D_] ^= R[S_];       \
+  NEXT()
+#define RUN_SHL(S_, D_)                 \
+  R[D_] = ShiftLeft(R[D_], R[S_]);      \
+  NEXT()
+#define RUN_CMP(S_, D_)    \
+  FLAGS(R[D_], R[S_]);     \
+  NEXT()
+#define RUN_XCHG(S_, D_)            \
+  do {                              \
+    const uint32_t t = R[S_];       \
+    R[S_] = R[D_];                  \
+    R[D_] = t;                      \
+  } while (0);                      \
+  NEXT()
+#define RUN_STORE_8_IND(S_, D_) \
+  Store8(R[D_], R[S_]);         \
+  NEXT()
+#define RUN_STORE_32_IND(S_, D_) \
+  Store32(R[D_], R[S_]);         \
+  NEXT()
+// The compiler reaches a local variable by lea and then an access through the same
+// register. Such an access runs here, with the address at hand, after the lea has been
+// counted and the stop flag read like after any instruction.
+#define RUN_LEA_FRAME(S_, D_)                                                         \
+  do {                                                                                \
+    IMM();                                                                            \
+    const uint32_t address = R[6] + imm;                                              \
+    R[D_] = address;                                                                  \
+    CHECK();                                                                          \
+    const uint32_t next_regs = RegisterByteAt(pc + 1);                                \
+    if ((pc[0] == OP_LOAD_32_IND || pc[0] == OP_POSTOP) && ((next_regs >> 4) & 7) == (D_)) { \
+      const uint32_t value = Load32(address);                                         \
+      const uint32_t dest = next_regs & 7;                                            \
+      if (pc[0] == OP_POSTOP) {                                                       \
+        std::memcpy(&imm, pc + 2, sizeof imm);                                        \
+        Store32(address, value + imm);                                                \
+        pc += 6;                                                                      \
+      } else {                                                                        \
+        pc += 2;                                                                      \
+      }                                                                               \
+      R[dest] = value;                                                                \
+      NEXT();                                                                         \
+    }                                                                                 \
+    if (pc[0] == OP_STORE_32_IND && (next_regs & 7) == (D_)) {                        \
+      Store32(address, R[(next_regs >> 4) & 7]);                                      \
+      pc += 2;                                                                        \
+      NEXT();                                                                         \
+    }                                                                                 \
+    DISPATCH();                                                                       \
+  } while (0)
+#define SPECIALIZED_HANDLER(op, regs)                                  \
+  op_##op##_##regs : {                                                 \
+    [[maybe_unused]] constexpr uint32_t kSource = ((regs) >> 4) & 7, kDest = (regs) & 7; \
+    pc += 1;                                                           \
+    RUN_##op(kSource, kDest);                                          \
+  }
+
   LOAD_STATE();
-  goto* kDispatch[*pc++];
+  DISPATCH();
+
+  SPECIALIZED_HANDLERS(SPECIALIZED_HANDLER)
 
 op_NOP:
   NEXT();
@@ -203,13 +410,9 @@ op_TRAP: {
   if (context->state != SCRIPT_STATE_RUNNING) return 1;
   NEXT();
 }
-op_XCHG: {
+op_XCHG:
   REGS();
-  const uint32_t t = R[s];
-  R[s] = R[d];
-  R[d] = t;
-  NEXT();
-}
+  RUN_XCHG(s, d);
 op_MOV:
   REGS();
   R[d] = R[s];
@@ -245,35 +448,9 @@ op_LOAD_32_ABS:
   IMM();
   R[d] = Load32(imm);
   NEXT();
-op_LEA_FRAME: {
+op_LEA_FRAME:
   REGS();
-  IMM();
-  const uint32_t address = R[6] + imm;
-  R[d] = address;
-  // The compiler reaches a local variable by lea and then an access through the same
-  // register. Such an access runs here, with the address at hand, after the lea has been
-  // counted and the stop flag read like after any instruction.
-  CHECK();
-  if ((pc[0] == OP_LOAD_32_IND || pc[0] == OP_POSTOP) && ((pc[1] >> 4) & 7) == d) {
-    const uint32_t value = Load32(address);
-    const uint32_t dest = pc[1] & 7;
-    if (pc[0] == OP_POSTOP) {
-      std::memcpy(&imm, pc + 2, sizeof imm);
-      Store32(address, value + imm);
-      pc += 6;
-    } else {
-      pc += 2;
-    }
-    R[dest] = value;
-    NEXT();
-  }
-  if (pc[0] == OP_STORE_32_IND && (pc[1] & 7) == d) {
-    Store32(address, R[(pc[1] >> 4) & 7]);
-    pc += 2;
-    NEXT();
-  }
-  goto* kDispatch[*pc++];
-}
+  RUN_LEA_FRAME(s, d);
 op_LOAD_U8_FRAME:
   REGS();
   IMM();
@@ -296,17 +473,13 @@ op_LOAD_S16_FRAME:
   NEXT();
 op_LOAD_32_FRAME:
   REGS();
-  IMM();
-  R[d] = Load32(R[6] + imm);
-  NEXT();
+  RUN_LOAD_32_FRAME(s, d);
 op_LOAD_U8_IND:
   REGS();
-  R[d] = Load8(R[s]);
-  NEXT();
+  RUN_LOAD_U8_IND(s, d);
 op_LOAD_S8_IND:
   REGS();
-  R[d] = SignExtend8(Load8(R[s]));
-  NEXT();
+  RUN_LOAD_S8_IND(s, d);
 op_LOAD_U16_IND:
   REGS();
   R[d] = Load16(R[s]);
@@ -317,8 +490,7 @@ op_LOAD_S16_IND:
   NEXT();
 op_LOAD_32_IND:
   REGS();
-  R[d] = Load32(R[s]);
-  NEXT();
+  RUN_LOAD_32_IND(s, d);
 op_STORE_8_ABS:
   REGS();
   IMM();
@@ -346,27 +518,20 @@ op_STORE_16_FRAME:
   NEXT();
 op_STORE_32_FRAME:
   REGS();
-  IMM();
-  Store32(R[6] + imm, R[s]);
-  NEXT();
+  RUN_STORE_32_FRAME(s, d);
 op_STORE_8_IND:
   REGS();
-  Store8(R[d], R[s]);
-  NEXT();
+  RUN_STORE_8_IND(s, d);
 op_STORE_16_IND:
   REGS();
   Store16(R[d], R[s]);
   NEXT();
 op_STORE_32_IND:
   REGS();
-  Store32(R[d], R[s]);
-  NEXT();
+  RUN_STORE_32_IND(s, d);
 op_PUSH:
   REGS();
-  R[7] -= 4;
-  if (!STACK_OK(R[7])) goto stack_error;
-  Store32(R[7], R[s]);
-  NEXT();
+  RUN_PUSH(s, d);
 op_PUSH_IMM:
   IMM();
   R[7] -= 4;
@@ -402,7 +567,7 @@ op_LEAVE:
     // A function's leave is followed by its ret: that runs here, once the leave has been
     // counted and the stop flag read.
     CHECK();
-    if (*pc != OP_RET) goto* kDispatch[*pc++];
+    if (*pc != OP_RET) DISPATCH();
     ++pc;
     RET_FROM(save + kFrameSaveBytes);
   }
@@ -416,7 +581,7 @@ op_CALL: {
   // A function starts with its enter, which runs here once the call has been counted and
   // the stop flag read, with the stack pointer at hand.
   CHECK();
-  if (*pc != OP_ENTER) goto* kDispatch[*pc++];
+  if (*pc != OP_ENTER) DISPATCH();
   std::memcpy(&imm, pc + 1, sizeof imm);
   pc += 5;
   ENTER_FROM(sp);
@@ -542,21 +707,17 @@ op_ZERO_32_FRAME:
   NEXT();
 op_CMP:
   REGS();
-  FLAGS(R[d], R[s]);
-  NEXT();
+  RUN_CMP(s, d);
 op_CMP_IMM:
   REGS();
-  IMM();
-  FLAGS(R[d], imm);
-  NEXT();
+  RUN_CMP_IMM(s, d);
 op_SET:
   REGS();
   R[d] = R[s] == 0;
   NEXT();
 op_ADD:
   REGS();
-  R[d] += R[s];
-  NEXT();
+  RUN_ADD(s, d);
 op_ADD_IMM:
   REGS();
   IMM();
@@ -564,9 +725,7 @@ op_ADD_IMM:
   NEXT();
 op_SUB:
   REGS();
-  FLAGS(R[d], R[s]);
-  R[d] -= R[s];
-  NEXT();
+  RUN_SUB(s, d);
 op_SUB_IMM:
   REGS();
   IMM();
@@ -589,8 +748,7 @@ op_MOD:
   NEXT();
 op_SHL:
   REGS();
-  R[d] = ShiftLeft(R[d], R[s]);
-  NEXT();
+  RUN_SHL(s, d);
 op_SHR:
   REGS();
   R[d] = ShiftRightLogical(R[d], R[s]);
@@ -609,16 +767,13 @@ op_NOT:
   NEXT();
 op_AND:
   REGS();
-  R[d] &= R[s];
-  NEXT();
+  RUN_AND(s, d);
 op_OR:
   REGS();
-  R[d] |= R[s];
-  NEXT();
+  RUN_OR(s, d);
 op_XOR:
   REGS();
-  R[d] ^= R[s];
-  NEXT();
+  RUN_XOR(s, d);
 op_JMP:
   JUMP_IF(true);
 op_JE:
@@ -708,4 +863,6 @@ done:
 #undef JUMP_IF
 #undef ENTER_FROM
 #undef RET_FROM
+#undef DISPATCH
+#undef SPECIALIZED_HANDLER
 }

@@ -114,6 +114,8 @@ class Builder {
     const uint8_t noise = in_.Byte() & 0x88;
     code_.push_back(static_cast<uint8_t>((s << 4 | d) | noise));
   }
+  // A register byte as the compiler writes it, with no high bits in the nibbles.
+  void ExactRegs(uint32_t s, uint32_t d) { code_.push_back(static_cast<uint8_t>(s << 4 | d)); }
   uint32_t Any() { return in_.Byte() & 7; }
   uint32_t Writable() { return in_.Byte() % 7; }  // never r7
   uint32_t Temp() { return in_.Byte() % 6; }      // r0..r5
@@ -146,7 +148,7 @@ class Builder {
         OP_LEA_FRAME,      OP_LOAD_U8_FRAME,  OP_LOAD_S8_FRAME, OP_LOAD_U16_FRAME,
         OP_LOAD_S16_FRAME, OP_LOAD_32_FRAME,  OP_STORE_8_FRAME, OP_STORE_16_FRAME,
         OP_STORE_32_FRAME};
-    const uint8_t kind = in_.Byte() % 17;
+    const uint8_t kind = in_.Byte() % 18;
     switch (kind) {
       case 0:
       case 1: {  // register to register
@@ -180,8 +182,12 @@ class Builder {
       case 5: {  // frame forms, one to three of them
         Frame();
         for (int n = 1 + in_.Byte() % 3; n > 0; --n) {
-          Op(kFrameOps[in_.Byte() % sizeof kFrameOps]);
-          Regs(Any(), Temp());
+          const uint8_t op = kFrameOps[in_.Byte() % sizeof kFrameOps];
+          Op(op);
+          // The frame nibble (ignored) is often r6, as the compiler writes it.
+          const bool compiler_form = in_.Byte() & 1;
+          if (op >= OP_STORE_8_FRAME) Regs(Any(), compiler_form ? 6 : Temp());
+          else Regs(compiler_form ? 6 : Any(), Temp());
           Word(Displacement());
         }
         break;
@@ -214,7 +220,7 @@ class Builder {
       }
       case 8: {  // the stack
         const uint8_t which = in_.Byte() % 3;
-        if (which == 0) { Op(OP_PUSH); Regs(Any(), 0); }
+        if (which == 0) { Op(OP_PUSH); Regs(Any(), in_.Byte() & 7); }
         else if (which == 1) { Op(OP_PUSH_IMM); Word(in_.Word()); }
         else { Op(OP_POP); Regs(0, Writable()); }
         break;
@@ -291,6 +297,20 @@ class Builder {
         Op(OP_RET);
         const uint32_t after = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
         std::memcpy(&code_[jump_target], &after, 4);
+        break;
+      }
+      case 16: {  // a local against a constant, in the compiler's registers or others
+        Frame();
+        const uint32_t a = in_.Byte() % 4;
+        const uint32_t local = in_.Byte() & 1 ? a + 2 : Temp();
+        Op(OP_MOV_IMM);
+        ExactRegs(a, a);
+        Word(in_.Word());
+        Op(OP_LOAD_32_FRAME);
+        ExactRegs(kFrameRegister, local);
+        Word(Displacement());
+        Op(OP_SUB);
+        ExactRegs(a, local);
         break;
       }
       default:  // nothing, or a byte that is no opcode (rarely)
