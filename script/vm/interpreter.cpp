@@ -271,26 +271,50 @@ int ExecProgram(ScriptContext* context) {
 
 // The instructions with handlers for fixed register bytes: each one from its operands
 // (after the register byte) to its dispatch, on registers S_ and D_.
-// The compiler compares a local with a constant k as movl $k, rA; movl off(r6), rB;
-// sub rA, rB, with B = A + 2. Those two run here, after the movl has been counted and the
-// stop flag read, with k and the local at hand.
+// The compiler computes "local op constant" as movl $k, rA; movl off(r6), rB; op rA, rB and
+// "local op local" as movl off(r6), rA; movl off2(r6), rB; op rA, rB, with B = A + 2 for
+// A = r0 (and r1 after a movl, r3 after a load of r2). The load and the common operations
+// run here, each after the one before has been counted and the stop flag read, with both
+// values at hand.
+#define RUN_LOAD_AND_OP(A_, B_, a_value)                                                \
+  do {                                                                                  \
+    const uint32_t local = Load32(R[6] + UnalignedWord(pc + 2));                        \
+    R[B_] = local;                                                                      \
+    pc += 6;                                                                            \
+    CHECK();                                                                            \
+    const uint32_t next = WordAt(pc);                                                   \
+    constexpr uint32_t kPair = ((A_) << 4 | (B_)) << 8;                                 \
+    if (next == (OP_SUB | kPair)) {                                                     \
+      FLAGS(local, a_value);                                                            \
+      R[B_] = local - (a_value);                                                        \
+      pc += 2;                                                                          \
+      NEXT();                                                                           \
+    }                                                                                   \
+    if (next == (OP_ADD | kPair)) {                                                     \
+      R[B_] = local + (a_value);                                                        \
+      pc += 2;                                                                          \
+      NEXT();                                                                           \
+    }                                                                                   \
+    if (next == (OP_AND | kPair)) {                                                     \
+      R[B_] = local & (a_value);                                                        \
+      pc += 2;                                                                          \
+      NEXT();                                                                           \
+    }                                                                                   \
+    if (next == (OP_SHL | kPair)) {                                                     \
+      R[B_] = ShiftLeft(local, a_value);                                                \
+      pc += 2;                                                                          \
+      NEXT();                                                                           \
+    }                                                                                   \
+    DISPATCH();                                                                         \
+  } while (0)
 #define RUN_MOV_IMM(S_, D_)                                                            \
   do {                                                                                 \
     IMM();                                                                             \
     R[D_] = imm;                                                                       \
     CHECK();                                                                           \
-    constexpr uint32_t kCompared = (D_) + 2;                                           \
-    if ((D_) < 2 && WordAt(pc) == (OP_LOAD_32_FRAME | (0x60 | kCompared) << 8) &&      \
-        WordAt(pc + 6) == (OP_SUB | ((D_) << 4 | kCompared) << 8)) {                   \
-      const uint32_t local = Load32(R[6] + UnalignedWord(pc + 2));                     \
-      R[kCompared] = local;                                                            \
-      pc += 6;                                                                         \
-      CHECK();                                                                         \
-      FLAGS(local, imm);                                                               \
-      R[kCompared] = local - imm;                                                      \
-      pc += 2;                                                                         \
-      NEXT();                                                                          \
-    }                                                                                  \
+    constexpr uint32_t kLoaded = (D_) + 2;                                             \
+    if ((D_) < 2 && WordAt(pc) == (OP_LOAD_32_FRAME | (0x60 | kLoaded) << 8))          \
+      RUN_LOAD_AND_OP(D_, kLoaded, imm);                                               \
     DISPATCH();                                                                        \
   } while (0)
 #define RUN_MOV_SYM(S_, D_) RUN_MOV_IMM(S_, D_)
@@ -307,10 +331,18 @@ int ExecProgram(ScriptContext* context) {
 #define RUN_LOAD_32_IND(S_, D_) \
   R[D_] = Load32(R[S_]);        \
   NEXT()
-#define RUN_LOAD_32_FRAME(S_, D_) \
-  IMM();                          \
-  R[D_] = Load32(R[6] + imm);     \
-  NEXT()
+#define RUN_LOAD_32_FRAME(S_, D_)                                                      \
+  do {                                                                                 \
+    IMM();                                                                             \
+    const uint32_t first = Load32(R[6] + imm);                                         \
+    R[D_] = first;                                                                     \
+    CHECK();                                                                           \
+    constexpr uint32_t kLoaded = (D_) == 0 ? 2 : 3;                                    \
+    if (((D_) == 0 || (D_) == 2) &&                                                    \
+        WordAt(pc) == (OP_LOAD_32_FRAME | (0x60 | kLoaded) << 8))                      \
+      RUN_LOAD_AND_OP(D_, kLoaded, first);                                             \
+    DISPATCH();                                                                        \
+  } while (0)
 #define RUN_STORE_32_FRAME(S_, D_) \
   IMM();                           \
   Store32(R[6] + imm, R[S_]);      \
@@ -473,7 +505,9 @@ op_LOAD_S16_FRAME:
   NEXT();
 op_LOAD_32_FRAME:
   REGS();
-  RUN_LOAD_32_FRAME(s, d);
+  IMM();
+  R[d] = Load32(R[6] + imm);
+  NEXT();
 op_LOAD_U8_IND:
   REGS();
   RUN_LOAD_U8_IND(s, d);

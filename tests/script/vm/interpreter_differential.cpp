@@ -299,17 +299,24 @@ class Builder {
         std::memcpy(&code_[jump_target], &after, 4);
         break;
       }
-      case 16: {  // a local against a constant, in the compiler's registers or others
+      case 16: {  // "local op constant" or "local op local", as the compiler writes them
         Frame();
         const uint32_t a = in_.Byte() % 4;
         const uint32_t local = in_.Byte() & 1 ? a + 2 : Temp();
-        Op(OP_MOV_IMM);
-        ExactRegs(a, a);
-        Word(in_.Word());
+        if (in_.Byte() & 1) {
+          Op(OP_MOV_IMM);
+          ExactRegs(a, a);
+          Word(in_.Word());
+        } else {
+          Op(OP_LOAD_32_FRAME);
+          ExactRegs(kFrameRegister, a);
+          Word(Displacement());
+        }
         Op(OP_LOAD_32_FRAME);
         ExactRegs(kFrameRegister, local);
         Word(Displacement());
-        Op(OP_SUB);
+        static const uint8_t kOps[] = {OP_SUB, OP_ADD, OP_AND, OP_SHL, OP_XOR, OP_CMP};
+        Op(kOps[in_.Byte() % sizeof kOps]);
         ExactRegs(a, local);
         break;
       }

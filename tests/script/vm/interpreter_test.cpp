@@ -583,6 +583,8 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       {"LEA_FRAME r6, r2, 4\nsecond: LOAD_32_IND r2, r3", 1},
       {"MOV_IMM r0, 7\nsecond: LOAD_32_FRAME r6, r2, -8\nSUB r0, r2", 1},
       {"MOV_IMM r1, 7\nLOAD_32_FRAME r6, r3, -8\nsecond: SUB r1, r3", 2},
+      {"LOAD_32_FRAME r6, r0, -4\nsecond: LOAD_32_FRAME r6, r2, -8\nADD r0, r2", 1},
+      {"LOAD_32_FRAME r6, r2, -4\nLOAD_32_FRAME r6, r3, -8\nsecond: SHL r2, r3", 2},
       {"LEA_FRAME r2, 8\nsecond: STORE_32_IND r1, r2", 1},
       {"LEA_FRAME r2, 12\nsecond: POSTOP r2, r3, 5", 1},
       {"CALL f\nJMP out\nf:\nsecond: ENTER 8\nLEAVE 8\nRET\nout:", 1},
