@@ -34,27 +34,35 @@ Axis MakeAxis(int64_t s0, int64_t s, int64_t d0, int64_t d) {
 }
 
 // Clips the axis to the source bounds [0, bound) and the destination clip [c0, c1); false
-// when no destination pixel is left.
+// when no destination pixel is left. Each cut only shrinks both extents, so a cut that
+// leaves nothing ends the clip at once, before its products (which fit 64 bits only while
+// the cut is smaller than the extent).
 bool ClipAxis(Axis* a, int64_t bound, int64_t c0, int64_t c1) {
   const int64_t s = a->s, d = a->d;  // the proportions stay those of the request
   if (a->s0 < 0) {  // the source sticks out at the top
-    const int64_t k = -a->s0, m = k * d / s;
+    const int64_t k = -a->s0;
+    if (k >= a->s) return false;
+    const int64_t m = k * d / s;
+    if (m >= a->d) return false;
     a->s0 = 0, a->s -= k;
     a->d0 += m, a->d -= m;
     a->start += m * a->step - k * kOne;
   }
   if (a->d0 < c0) {  // the destination sticks out at the top
     const int64_t k = c0 - a->d0;
+    if (k >= a->d) return false;
     a->d0 = c0, a->d -= k;
     a->start += k * a->step;
   }
   if (a->s0 + a->s > bound) {  // at the bottom
     const int64_t k = a->s0 + a->s - bound;
+    if (k >= a->s) return false;
     a->s -= k;
     a->d -= k * d / s;
   }
   if (a->d0 + a->d > c1) {
     const int64_t k = a->d0 + a->d - c1;
+    if (k >= a->d) return false;
     a->d -= k;
     a->s -= (k * a->step) >> 32;
   }

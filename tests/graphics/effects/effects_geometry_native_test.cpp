@@ -96,6 +96,11 @@ TEST_F(Geometry, SmoothRefusalsAndUnservedPairs) {
   EXPECT_EQ(SmoothScalePlane(a, {10, 10, 14, 14}, a, {0, 0, 4, 4}, EFFECT_NO_KEY), 0);  // empty
   EXPECT_EQ(SmoothScalePlane(a, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, a,
                              {INT_MIN, 0, INT_MAX, 4}, EFFECT_NO_KEY), 0);
+  // Cuts far larger than what is left: a destination near the right end of the
+  // coordinates, a source from the far left (their clip products would not fit 64 bits).
+  EXPECT_EQ(SmoothScalePlane(a, {INT_MAX - 1, 0, INT_MAX, 4}, a, {0, 0, 4, 4}, EFFECT_NO_KEY), 0);
+  EXPECT_EQ(SmoothScalePlane(a, {0, 0, 4, 4}, a, {INT_MIN, 0, INT_MIN + 4, 4}, EFFECT_NO_KEY), 0);
+  EXPECT_EQ(SmoothScalePlane(a, {0, 0, 4, 4}, a, {0, INT_MAX - 4, 4, INT_MAX}, EFFECT_NO_KEY), 0);
 }
 
 TEST_F(Geometry, SmoothClipsKeepTheUnclippedSamples) {
