@@ -269,6 +269,18 @@ int ExecProgram(ScriptContext* context) {
     NEXT();                \
   } while (0)
 
+// push, with pc past it; value is read after r7 has moved (push r7 pushes the new r7).
+// The compiler pushes each argument right after the movl or lea that sets it: that push
+// runs in the movl's or the lea's handler, once they have been counted and the stop flag
+// read, with the value at hand.
+#define RUN_PUSH_VALUE(value)               \
+  do {                                      \
+    R[7] -= 4;                              \
+    if (!STACK_OK(R[7])) goto stack_error;  \
+    Store32(R[7], value);                   \
+    NEXT();                                 \
+  } while (0)
+
 // The instructions with handlers for fixed register bytes: each one from its operands
 // (after the register byte) to its dispatch, on registers S_ and D_.
 // The compiler computes "local op constant" as movl $k, rA; movl off(r6), rB; op rA, rB and
@@ -315,6 +327,10 @@ int ExecProgram(ScriptContext* context) {
     constexpr uint32_t kLoaded = (D_) + 2;                                             \
     if ((D_) < 2 && WordAt(pc) == (OP_LOAD_32_FRAME | (0x60 | kLoaded) << 8))          \
       RUN_LOAD_AND_OP(D_, kLoaded, imm);                                               \
+    if (WordAt(pc) == (OP_PUSH | ((D_) << 4 | kStackRegister) << 8)) {                 \
+      pc += 2;                                                                         \
+      RUN_PUSH_VALUE(imm);                                                             \
+    }                                                                                  \
     DISPATCH();                                                                        \
   } while (0)
 #define RUN_MOV_SYM(S_, D_) RUN_MOV_IMM(S_, D_)
@@ -347,11 +363,7 @@ int ExecProgram(ScriptContext* context) {
   IMM();                           \
   Store32(R[6] + imm, R[S_]);      \
   NEXT()
-#define RUN_PUSH(S_, D_)                    \
-  R[7] -= 4;                                \
-  if (!STACK_OK(R[7])) goto stack_error;    \
-  Store32(R[7], R[S_]);                     \
-  NEXT()
+#define RUN_PUSH(S_, D_) RUN_PUSH_VALUE(R[S_])
 #define RUN_ADD(S_, D_) \
   R[D_] += R[S_];       \
   NEXT()
@@ -414,6 +426,10 @@ int ExecProgram(ScriptContext* context) {
       Store32(address, R[(next_regs >> 4) & 7]);                                      \
       pc += 2;                                                                        \
       NEXT();                                                                         \
+    }                                                                                 \
+    if (pc[0] == OP_PUSH && next_regs == ((D_) << 4 | kStackRegister)) {              \
+      pc += 2;                                                                        \
+      RUN_PUSH_VALUE(address);                                                        \
     }                                                                                 \
     DISPATCH();                                                                       \
   } while (0)

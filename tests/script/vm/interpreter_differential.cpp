@@ -148,7 +148,7 @@ class Builder {
         OP_LEA_FRAME,      OP_LOAD_U8_FRAME,  OP_LOAD_S8_FRAME, OP_LOAD_U16_FRAME,
         OP_LOAD_S16_FRAME, OP_LOAD_32_FRAME,  OP_STORE_8_FRAME, OP_STORE_16_FRAME,
         OP_STORE_32_FRAME};
-    const uint8_t kind = in_.Byte() % 18;
+    const uint8_t kind = in_.Byte() % 19;
     switch (kind) {
       case 0:
       case 1: {  // register to register
@@ -318,6 +318,29 @@ class Builder {
         static const uint8_t kOps[] = {OP_SUB, OP_ADD, OP_AND, OP_SHL, OP_XOR, OP_CMP};
         Op(kOps[in_.Byte() % sizeof kOps]);
         ExactRegs(a, local);
+        if (in_.Byte() & 1) {  // the result compared with a constant, as a condition tests it
+          Op(OP_CMP_IMM);
+          if (in_.Byte() & 1) ExactRegs(local, local);
+          else Regs(Any(), local);
+          Word(in_.Word());
+        }
+        break;
+      }
+      case 17: {  // an argument pushed: a constant, or the address of a local
+        const uint32_t a = in_.Byte() % 4;
+        if (in_.Byte() & 1) {
+          Op(in_.Byte() & 1 ? OP_MOV_IMM : OP_MOV_SYM);
+          ExactRegs(a, a);
+          Word(in_.Word());
+        } else {
+          Frame();
+          Op(OP_LEA_FRAME);
+          ExactRegs(kFrameRegister, a);
+          Word(Displacement());
+        }
+        Op(OP_PUSH);
+        if (in_.Byte() & 1) ExactRegs(a, kStackRegister);
+        else Regs(Any(), Any());
         break;
       }
       default:  // nothing, or a byte that is no opcode (rarely)
