@@ -17,11 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "host/files/exp_file.h"
 #include "script/compiler/compiler.h"
-#include "script/compiler/compiler_host.h"
 #include "script/compiler/compiler_internal.h"
 #include "script/vm/interpreter.h"
+#include "tests/script/compiler/memory_compiler_host.h"
 #include "tests/script/vm/listing.h"
 
 namespace {
@@ -30,8 +29,7 @@ constexpr uint32_t kStackSize = 64 * 1024;
 constexpr uint32_t kHeapSize = 1 << 20;
 uint8_t g_heap[kHeapSize];
 
-std::string g_root;     // the program's text, as main.c
-std::string g_header;   // the builtin header, as builtins.h
+std::string g_header;   // the builtin header, read for the builtins' names
 std::vector<std::string> g_builtinNames;  // by number
 std::string g_report;   // what the program wrote with ini_seti
 uint32_t g_counterStart;
@@ -99,47 +97,10 @@ int Builtin(uint32_t number, ScriptContext* context) {
 
 }  // namespace
 
-// The file layer over the two texts.
-struct ExpFile {
-  const std::string* text;
-};
-ExpFile* OpenExpFile(const char* path) {
-  if (std::strcmp(path, "main.c") == 0) return new ExpFile{&g_root};
-  if (std::strcmp(path, "builtins.h") == 0) return new ExpFile{&g_header};
-  return nullptr;
-}
-int CloseExpFile(ExpFile* file) {
-  delete file;
-  return 1;
-}
-int32_t GetExpFileSize(ExpFile* file) { return static_cast<int32_t>(file->text->size()); }
-int ReadExpFile(ExpFile* file, void* buffer, int32_t count, uint32_t* bytes_read) {
-  const uint32_t n = std::min(static_cast<uint32_t>(count), static_cast<uint32_t>(file->text->size()));
-  std::memcpy(buffer, file->text->data(), n);
-  if (bytes_read) *bytes_read = n;
-  return 1;
-}
 int ShowErrorMessage(uint32_t, const char* format, ...) {
   std::fprintf(stderr, "runtime error: %s\n", format);
   return 0;
 }
-
-namespace compiler {
-struct ImageHold {
-  const uint8_t* image;
-};
-const char* ScriptFolder() { return ""; }
-uint32_t MessageLevel() { return 1; }
-void* AllocCompilerMemory(uint32_t bytes) { return std::calloc(bytes ? bytes : 1, 1); }
-void FreeCompilerMemory(void* block) { std::free(block); }
-void ShowCompilerMessages(const char* text) { std::fprintf(stderr, "%s", text); }
-uint8_t* ExternHeapBase() { return g_heap; }
-uint32_t ExternHeapSize() { return kHeapSize; }
-ImageHold* HoldImage(const uint8_t* image, uint32_t) { return new ImageHold{image}; }
-ImageHold* CopyImageHold(ImageHold* hold) { return new ImageHold{hold->image}; }
-const uint8_t* ImageOfHold(const ImageHold* hold) { return hold->image; }
-void ReleaseImageHold(ImageHold* hold) { delete hold; }
-}  // namespace compiler
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -147,12 +108,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   g_header = ReadFile(argv[1]);
-  g_root = ReadFile(argv[2]);
   ReadBuiltinNames();
-  if (!CompileFile("main.c", nullptr, 0)) return 1;
+  SetMemoryFile("builtins.h", g_header);
+  SetMemoryFile("main.c", ReadFile(argv[2]));
+  SetMemoryExternHeap(g_heap, kHeapSize);
+  const bool measured = CompileFile("main.c", nullptr, 0);
   const uint32_t size = CompiledSize();
   std::vector<uint8_t> image(size + 4);
-  if (!CompileFile("main.c", image.data(), size)) return 1;
+  const bool emitted = measured && CompileFile("main.c", image.data(), size);
+  std::fputs(g_memoryCompilerMessages.c_str(), stderr);
+  if (!emitted) return 1;
   const uint32_t code_length = compiler::g_codeLength;
   if (std::strcmp(argv[3], "--list") == 0) {
     std::fputs(vmtest::ListCode(image.data(), code_length, ScriptAddress(image.data())).c_str(), stdout);
