@@ -155,7 +155,7 @@ int NoBuiltin(uint32_t, ScriptContext*) { return 0; }
 // slice's worth of copies of it, then a jump back, run slice after slice with the given
 // trap handler. The script's stack holds a return address and one argument, the text.
 void Instructions(const char* name, int runs, const std::vector<uint8_t>& instruction,
-                  TrapHandler handler, uint32_t text) {
+                  TrapHandler handler, SliceEndHandler slice_end, uint32_t text) {
   constexpr int kSlices = 40000;
   ScriptContext* context = CreateProgram(4096, 4096);
   uint8_t* code = ScriptPointer(context->imageBase);
@@ -167,13 +167,14 @@ void Instructions(const char* name, int runs, const std::vector<uint8_t>& instru
   context->r[kStackRegister] -= 8;
   std::memcpy(ScriptPointer(context->r[kStackRegister] + 4), &text, 4);
   const TrapHandler saved = g_trapHandler;
-  SetTrapHandler(handler);
+  const SliceEndHandler saved_end = g_sliceEndHandler;
+  SetTrapHandler(handler, slice_end);
   const double seconds = bench::BestSeconds(
       [&] {
         for (int i = 0; i < kSlices; i++) ExecProgram(context);
       },
       runs > 0 ? runs : 1);
-  SetTrapHandler(saved);
+  SetTrapHandler(saved, saved_end);
   DeleteContext(context);
   std::printf("call %-34s %8.1f\n", name, seconds * 1e9 / (double(kSlices) * kSliceInstructions));
   std::fflush(stdout);
@@ -201,11 +202,13 @@ int Calls(int runs) {
   const std::vector<uint8_t> trap_strlen = {OP_TRAP, static_cast<uint8_t>(strlen_number),
                                              static_cast<uint8_t>(strlen_number >> 8)};
   Instructions("ExecProgram: trap, CallBuiltin strlen", runs, trap_strlen, CallBuiltin,
+               EndBuiltinSlice, ScriptAddress(kText));
+  Instructions("ExecProgram: trap, handler returns 0", runs, trap_strlen, NoBuiltin, nullptr,
                ScriptAddress(kText));
-  Instructions("ExecProgram: trap, handler returns 0", runs, trap_strlen, NoBuiltin,
-               ScriptAddress(kText));
-  Instructions("ExecProgram: nop", runs, {OP_NOP}, NoBuiltin, ScriptAddress(kText));
+  Instructions("ExecProgram: nop", runs, {OP_NOP}, NoBuiltin, nullptr, ScriptAddress(kText));
+  // As inside a slice: the lock stays with the thread from one call to the next.
   Piece("CallBuiltin strlen", runs, [&] { CallBuiltin(strlen_number, &context); });
+  EndBuiltinSlice();
   {
     // The strings program's four handlers, called directly, on its texts.
     static const char kAbc[] = "abc";

@@ -25,5 +25,5 @@ const BuiltinTable g_builtinTable = {
 };
 
 int CallBuiltin(uint32_t number, ScriptContext* context) {
-  return DispatchBuiltin(g_builtinTable, kBuiltinCount, number, context);
+  return DispatchBuiltinInSlice(g_builtinTable, kBuiltinCount, number, context);
 }

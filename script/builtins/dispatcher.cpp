@@ -97,6 +97,32 @@ inline void GiveLock() {
   if (--g_lockDepth == 0) g_lockOwner = 0;
   LeaveCriticalSection(&g_builtinLock);
 }
+
+// Inside a slice, a thread that nobody waits for keeps the lock after a builtin that does
+// not end the slice, until its next builtin or the slice's end, which gives it back (as
+// does a runtime error, before its message). A slice is at most 255 instructions, so the
+// lock is kept for a few microseconds at most, and a thread that asks for the lock
+// meanwhile gets it before the keeper's next builtin: the keeper finds it waiting, gives the
+// lock back and asks again in turn. Only the owner reads or writes the flag.
+bool g_lockKept;
+
+// The first half of TakeLock for a call inside a slice: the kept lock is the call's own.
+inline void TakeLockInSlice() {
+  if (g_lockOwner == CurrentThreadId() && g_lockKept) {
+    g_lockKept = false;
+    if (g_waiterCount == 0) return;
+    GiveLock();
+  }
+  TakeLock();
+}
+
+// The slice's end, and any way out of it (a rejected call, a runtime error).
+void GiveKeptLock() {
+  if (g_lockOwner == CurrentThreadId() && g_lockKept) {
+    g_lockKept = false;
+    GiveLock();
+  }
+}
 }  // namespace
 
 void TakeBuiltinLock() { TakeLock(); }
@@ -133,6 +159,7 @@ void CreateBuiltinLock() {
   g_lockDepth = 0;
   g_firstWaiter = 0;
   g_waiterCount = 0;
+  g_lockKept = false;
   g_builtinLockExists = true;
 }
 
@@ -144,9 +171,14 @@ void DeleteBuiltinLock() {
   g_builtinLockExists = false;
 }
 
-int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
+namespace {
+// The dispatcher; inside a slice (`in_slice`) the lock may be kept for the rest of it,
+// when the interpreter gives it back at the slice's end.
+template <bool in_slice>
+inline int Dispatch(const BuiltinEntry* table, uint32_t count, uint32_t number,
                     ScriptContext* context) {
   if (number >= count) {
+    if (in_slice) GiveKeptLock();
     ShowErrorMessage(1, "不正な命令コード - #%d", number);
     return RejectCall(context);
   }
@@ -154,10 +186,15 @@ int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
   // Before the lock: reads only the calling thread's own stack and code.
   if (g_debugMode && entry.argumentCount >= 0 &&
       CallerArgumentCount(context) != entry.argumentCount) {
+    if (in_slice) GiveKeptLock();
     ShowErrorMessage(1, "%s - 引数の数が違います。", entry.name);
     return RejectCall(context);
   }
-  TakeLock();
+  if (in_slice) {
+    TakeLockInSlice();
+  } else {
+    TakeLock();
+  }
   const LONG held = g_lockDepth;
   g_currentContext = context;
   bool faulted;
@@ -173,6 +210,24 @@ int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
     return RejectCall(current);
   }
   g_currentContext->r[kResultRegister] = static_cast<uint32_t>(result);
-  GiveLock();
+  if (in_slice && !entry.yield && g_lockDepth == 1 && g_waiterCount == 0 &&
+      g_sliceEndHandler == EndBuiltinSlice) {
+    g_lockKept = true;
+  } else {
+    GiveLock();
+  }
   return entry.yield;
 }
+}  // namespace
+
+int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
+                    ScriptContext* context) {
+  return Dispatch<false>(table, count, number, context);
+}
+
+int DispatchBuiltinInSlice(const BuiltinEntry* table, uint32_t count, uint32_t number,
+                           ScriptContext* context) {
+  return Dispatch<true>(table, count, number, context);
+}
+
+void EndBuiltinSlice() { GiveKeptLock(); }

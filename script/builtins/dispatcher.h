@@ -36,9 +36,17 @@ void GiveBuiltinLock();
 // arguments above the return address at r7, stores its result in r0 of g_currentContext
 // and returns the entry's yield flag. A rejected call shows its message, ends the context
 // with SCRIPT_STATE_EXIT, stops every script thread and returns 1; so does a fault inside
-// the handler, after the lock is released.
+// the handler, after the lock is released. Installed with EndBuiltinSlice as the
+// slice-end handler, a call that keeps the slice keeps the lock too while no other thread
+// waits for it, until the thread's next builtin or the end of the slice (see
+// dispatcher.cpp); so it is called from slices only.
 int CallBuiltin(uint32_t number, ScriptContext* context);
+// The slice-end handler that goes with CallBuiltin: gives back a lock kept by the thread.
+void EndBuiltinSlice();
 
 // CallBuiltin over another table (tests give their own handlers).
+int DispatchBuiltinInSlice(const BuiltinEntry* table, uint32_t count, uint32_t number,
+                           ScriptContext* context);
+// The same for a call from outside a slice: the lock is always given back.
 int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
                     ScriptContext* context);

@@ -25,9 +25,11 @@ int EndSliceTrap(uint32_t, ScriptContext*) { return 1; }
 }  // namespace
 
 TrapHandler g_trapHandler = EndSliceTrap;
+SliceEndHandler g_sliceEndHandler;
 
-int SetTrapHandler(TrapHandler handler) {
+int SetTrapHandler(TrapHandler handler, SliceEndHandler slice_end) {
   g_trapHandler = handler ? handler : EndSliceTrap;
+  g_sliceEndHandler = handler ? slice_end : nullptr;
   return 1;
 }
 
@@ -132,9 +134,8 @@ bool FillWordDispatch(const void* const* by_opcode, const SpecializedHandler* sp
   return true;
 }
 
-}  // namespace
-
-int ExecProgram(ScriptContext* context) {
+// One slice; ExecProgram then lets the trap handler's side end it.
+int RunSlice(ScriptContext* context) {
   if (g_stopScripts) return 1;
   if (context->state != SCRIPT_STATE_RUNNING) return 1;
 
@@ -896,6 +897,7 @@ stack_error:
   error = RUNTIME_ERROR_STACK;
 raise:
   SAVE_STATE();
+  if (g_sliceEndHandler) g_sliceEndHandler();
   RaiseRuntimeError(context, error);
   return 1;
 done:
@@ -915,4 +917,12 @@ done:
 #undef RET_FROM
 #undef DISPATCH
 #undef SPECIALIZED_HANDLER
+}
+
+}  // namespace
+
+int ExecProgram(ScriptContext* context) {
+  const int result = RunSlice(context);
+  if (g_sliceEndHandler) g_sliceEndHandler();
+  return result;
 }

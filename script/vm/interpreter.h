@@ -24,9 +24,14 @@ using TrapHandler = int (*)(uint32_t number, ScriptContext* context);
 // that one, which then receives the result. CurrentScriptSlot() is its slot.
 extern ScriptContext* g_currentContext;
 extern TrapHandler g_trapHandler;
-// Installs the handler (null puts back the first one); returns 1. Until then every trap
-// ends the slice and does nothing else.
-int SetTrapHandler(TrapHandler handler);
+// Called on the thread that ran a slice when the slice ends, and before the message of a
+// runtime error: the trap handler's side gives back there what it kept for the rest of the
+// slice. Null when nothing is to be given back.
+using SliceEndHandler = void (*)();
+extern SliceEndHandler g_sliceEndHandler;
+// Installs the trap handler (null puts back the first one) and the slice-end handler that
+// goes with it; returns 1. Until then every trap ends the slice and does nothing else.
+int SetTrapHandler(TrapHandler handler, SliceEndHandler slice_end = nullptr);
 
 // Set by any thread to stop every script thread; the interpreter tests it at the start of
 // a slice and after each instruction. A plain aligned 32-bit word, so that plug-ins can

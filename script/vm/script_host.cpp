@@ -33,7 +33,7 @@ int InitScript() {
   InitPacks();
   InitSprites(-1);
   InitRegex();
-  SetTrapHandler(CallBuiltin);
+  SetTrapHandler(CallBuiltin, EndBuiltinSlice);
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -75,10 +76,11 @@ class DispatcherTest : public ::testing::Test {
     g_errorLevel = 1;
     g_debugMode = 0;
     g_stopScripts = 0;
-    SetTrapHandler(CallBuiltin);
+    saved_slice_end_ = g_sliceEndHandler;
+    SetTrapHandler(CallBuiltin, EndBuiltinSlice);
   }
   void TearDown() override {
-    SetTrapHandler(saved_handler_);
+    SetTrapHandler(saved_handler_, saved_slice_end_);
     g_debugMode = saved_debug_mode_;
     g_errorLevel = saved_error_level_;
     g_stopScripts = 0;
@@ -91,6 +93,7 @@ class DispatcherTest : public ::testing::Test {
   }
 
   TrapHandler saved_handler_ = nullptr;
+  SliceEndHandler saved_slice_end_ = nullptr;
   int32_t saved_debug_mode_ = 0;
   int32_t saved_error_level_ = 0;
 };
@@ -287,6 +290,26 @@ int32_t LockProbingHandler(uint32_t*) {
   return 1;
 }
 
+int32_t StoppingHandler(uint32_t*) {
+  g_stopScripts = 1;
+  return 0;
+}
+
+int32_t FaultingHandler(uint32_t*) {
+  *static_cast<volatile int*>(nullptr) = 1;
+  return 0;
+}
+
+// The slots of the contexts whose builtins ran, in order; the first call of slot 1 can wait
+// (g_waitInFirstCall) until another thread waits for the lock.
+std::vector<uint32_t> g_callOrder;
+std::function<void()> g_waitInFirstCall;
+int32_t OrderHandler(uint32_t*) {
+  g_callOrder.push_back(g_currentContext->slot);
+  if (g_callOrder.size() == 1 && g_waitInFirstCall) g_waitInFirstCall();
+  return 0;
+}
+
 const BuiltinEntry kTestTable[] = {
     {1, "recording", RecordingHandler, 3},
     {0, "keeps_slice", RecordingHandler, 0},
@@ -296,14 +319,59 @@ const BuiltinEntry kTestTable[] = {
 };
 
 int TestTrap(uint32_t number, ScriptContext* context) {
-  return DispatchBuiltin(kTestTable, sizeof kTestTable / sizeof kTestTable[0], number, context);
+  return DispatchBuiltinInSlice(kTestTable, sizeof kTestTable / sizeof kTestTable[0], number,
+                                context);
+}
+
+// For the lock kept through a slice.
+const BuiltinEntry kSliceTable[] = {
+    {1, "recording", RecordingHandler, 3},
+    {0, "keeps_slice", RecordingHandler, 0},
+    {1, "ends_slice", RecordingHandler, -1},
+    {0, "stopping", StoppingHandler, 0},
+    {0, "faulting", FaultingHandler, 0},
+    {0, "ordered", OrderHandler, 0},
+};
+constexpr uint32_t kSliceEntries = sizeof kSliceTable / sizeof kSliceTable[0];
+
+// Runs before the next trap is dispatched, once.
+std::function<void()> g_beforeNextTrap;
+
+int SliceTrap(uint32_t number, ScriptContext* context) {
+  if (g_beforeNextTrap) {
+    const std::function<void()> before = std::move(g_beforeNextTrap);
+    g_beforeNextTrap = nullptr;
+    before();
+  }
+  return DispatchBuiltinInSlice(kSliceTable, kSliceEntries, number, context);
+}
+
+// Whether another thread can take the builtin lock now.
+bool LockIsFreeElsewhere() {
+  bool free = false;
+  std::thread probe([&free] {
+    free = TryEnterCriticalSection(&g_builtinLock);
+    if (free) LeaveCriticalSection(&g_builtinLock);
+  });
+  probe.join();
+  return free;
+}
+
+// Waits until a thread is blocked on the builtin lock (its holder and one waiter make the
+// count of the critical section 1; a free section has -1).
+bool AThreadWaitsForTheLock() {
+  for (int i = 0; i < 5000; ++i) {
+    if (g_builtinLock.LockCount >= 1) return true;
+    Sleep(1);
+  }
+  return false;
 }
 
 class TestTableDispatcherTest : public DispatcherTest {
  protected:
   void SetUp() override {
     DispatcherTest::SetUp();
-    SetTrapHandler(TestTrap);
+    SetTrapHandler(TestTrap, EndBuiltinSlice);
     g_handlerCalls = 0;
     g_seenContext = nullptr;
     std::memset(g_seenArgs, 0, sizeof g_seenArgs);
@@ -366,6 +434,91 @@ TEST_F(TestTableDispatcherTest, TheBuiltinLockIsHeldDuringTheHandler) {
   });
   probe.join();
   EXPECT_TRUE(g_lockTakenElsewhere);
+}
+
+// A builtin that keeps the slice keeps the lock for the rest of it, but however the slice
+// ends, the lock is free again, and it is free while an error box is up.
+class SliceDispatcherTest : public TestTableDispatcherTest {
+ protected:
+  void SetUp() override {
+    TestTableDispatcherTest::SetUp();
+    SetTrapHandler(SliceTrap, EndBuiltinSlice);
+  }
+};
+
+TEST_F(SliceDispatcherTest, TheLockIsFreeWheneverASliceEnds) {
+  struct Case {
+    const char* name;
+    const char* code;  // starts with a builtin that keeps the slice
+    bool debug;
+    const char* box;   // the text of the error box, or null
+  };
+  const Case kCases[] = {
+      {"the slice's last instruction", "PUSH_IMM 0; top: CALL k; JMP top; k: TRAP 1; RET", false,
+       nullptr},
+      {"a builtin that ends the slice", "top: TRAP 1; TRAP 1; TRAP 2; JMP top", false, nullptr},
+      {"the program's end", "ENTER 0; TRAP 1; LEAVE 0", false, nullptr},
+      {"the stop flag, set by a builtin", "top: TRAP 1; TRAP 3; JMP top", false, nullptr},
+      {"a runtime error", "TRAP 1; MOV_IMM r1, 0; DIV r1, r2", false, "０で除算しました"},
+      {"a number beyond the table", "TRAP 1; TRAP 99", false, "不正な命令コード - #99"},
+      {"a wrong argument count", "ENTER 0; CALL k; CALL f; LEAVE 0; k: TRAP 1; RET; f: TRAP 0; RET",
+       true, "recording - 引数の数が違います。"},
+      {"a fault in a builtin", "TRAP 1; TRAP 4", false, "faulting - 実行中に例外が発生しました。"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    g_stopScripts = 0;
+    g_debugMode = c.debug;
+    Program program;
+    program.Load(c.code);
+    std::vector<bool> free_during_box;
+    const std::vector<std::string> texts = vmtest::AnswerErrorBoxes(
+        [&] { ExecProgram(program.context()); },
+        [&] { free_during_box.push_back(LockIsFreeElsewhere()); });
+    EXPECT_GE(g_handlerCalls, 1);
+    if (c.box) {
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0], c.box);
+      EXPECT_TRUE(free_during_box[0]);
+    } else {
+      EXPECT_TRUE(texts.empty());
+    }
+    EXPECT_TRUE(LockIsFreeElsewhere());
+    g_handlerCalls = 0;
+  }
+}
+
+// A thread that asks for the lock while another keeps it, during a builtin or between two,
+// gets it before the keeper's next builtin.
+TEST_F(SliceDispatcherTest, AWaitingThreadGoesBeforeTheKeepersNextBuiltin) {
+  for (const bool during_builtin : {true, false}) {
+    SCOPED_TRACE(during_builtin ? "asks during a builtin" : "asks between two builtins");
+    g_callOrder.clear();
+    Program keeper;
+    Program waiter;
+    keeper.context()->slot = 1;
+    waiter.context()->slot = 2;
+    keeper.Load("TRAP 5; TRAP 5; TRAP 2");
+    std::thread asking;
+    bool waiting = false;
+    auto start_waiter = [&] {
+      asking = std::thread([&] { DispatchBuiltin(kSliceTable, kSliceEntries, 5, waiter.context()); });
+      waiting = AThreadWaitsForTheLock();
+    };
+    if (during_builtin) {
+      g_waitInFirstCall = start_waiter;
+    } else {
+      // After the first builtin, which keeps the lock, and before the second.
+      g_beforeNextTrap = [&] { g_beforeNextTrap = start_waiter; };
+    }
+    ExecProgram(keeper.context());
+    asking.join();
+    g_waitInFirstCall = nullptr;
+    g_beforeNextTrap = nullptr;
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(g_callOrder, (std::vector<uint32_t>{1, 2, 1}));
+    EXPECT_TRUE(LockIsFreeElsewhere());
+  }
 }
 
 std::atomic<int> g_countedCalls;

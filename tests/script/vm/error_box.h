@@ -30,7 +30,10 @@ inline BOOL CALLBACK FindBoxText(HWND child, LPARAM param) {
   return FALSE;
 }
 
-inline std::vector<std::string> AnswerErrorBoxes(const std::function<void()>& action) {
+// `on_box`, when given, runs on the calling thread while each box is up, before it is
+// answered.
+inline std::vector<std::string> AnswerErrorBoxes(const std::function<void()>& action,
+                                                 const std::function<void()>& on_box = {}) {
   std::atomic<DWORD> thread_id{0};
   std::atomic<bool> finished{false};
   std::thread worker([&] {
@@ -50,6 +53,7 @@ inline std::vector<std::string> AnswerErrorBoxes(const std::function<void()>& ac
     std::string text;
     EnumChildWindows(box, FindBoxText, reinterpret_cast<LPARAM>(&text));
     texts.push_back(text);
+    if (on_box) on_box();
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     // Wait until the box is gone before looking for the next one.
     for (int i = 0; i < 1000 && IsWindow(box); ++i) Sleep(2);
