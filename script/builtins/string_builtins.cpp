@@ -19,6 +19,19 @@ const bool kForgetsTokens = AddSlotStartedHook(ForgetTokens);
 
 int32_t Address(const void* p) { return static_cast<int32_t>(reinterpret_cast<uintptr_t>(p)); }
 
+// strlen, strcpy and strcat as plain byte loops: the texts of scripts are short, and the
+// call into the C library costs more than walking them.
+size_t TextLength(const char* text) {
+  const char* end = text;
+  while (*end) ++end;
+  return static_cast<size_t>(end - text);
+}
+
+void CopyText(char* dst, const char* src) {
+  while ((*dst++ = *src++) != 0) {
+  }
+}
+
 // The code of the character at s of n bytes: lead << 8 | trail, or the byte.
 uint32_t CharCode(const char* s, size_t n) {
   const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
@@ -93,7 +106,7 @@ char* NextToken(char* text, const char* delimiters, char** next) {
 
 int32_t Builtin_strlen(uint32_t* args) {
   const char* text = ArgPtr(args, 0);
-  return text ? static_cast<int32_t>(std::strlen(text)) : 0;
+  return text ? static_cast<int32_t>(TextLength(text)) : 0;
 }
 
 int32_t Builtin_strclen(uint32_t* args) {
@@ -107,7 +120,9 @@ int32_t Builtin_strclen(uint32_t* args) {
 int32_t Builtin_strcpy(uint32_t* args) {
   char* dst = ArgPtr(args, 0);
   const char* src = ArgPtr(args, 1);
-  return dst && src ? Address(std::strcpy(dst, src)) : 0;
+  if (!dst || !src) return 0;
+  CopyText(dst, src);
+  return Address(dst);
 }
 
 // Copies whole characters while they fit in n bytes, then fills the rest of the n bytes
@@ -127,7 +142,9 @@ int32_t Builtin_strncpy(uint32_t* args) {
 int32_t Builtin_strcat(uint32_t* args) {
   char* dst = ArgPtr(args, 0);
   const char* src = ArgPtr(args, 1);
-  return dst && src ? Address(std::strcat(dst, src)) : 0;
+  if (!dst || !src) return 0;
+  CopyText(dst + TextLength(dst), src);
+  return Address(dst);
 }
 
 int32_t Builtin_strcmp(uint32_t* args) { return Compare(ArgPtr(args, 0), ArgPtr(args, 1), false); }

@@ -124,6 +124,12 @@ TEST(StringBuiltins, CopyAndAppend) {
   EXPECT_EQ(AsPointer(Call(Builtin_strcpy, buffer, "表")), buffer);
   EXPECT_EQ(AsPointer(Call(Builtin_strcat, buffer, "ソ!")), buffer);
   EXPECT_STREQ(buffer, "表ソ!");
+  EXPECT_EQ(std::string(buffer, 10), std::string("表ソ!\0###\0", 10)) << "nothing past the end";
+  EXPECT_EQ(AsPointer(Call(Builtin_strcat, buffer, "")), buffer);
+  EXPECT_EQ(AsPointer(Call(Builtin_strcpy, buffer + 5, "")), buffer + 5);
+  EXPECT_EQ(AsPointer(Call(Builtin_strcpy, buffer, "")), buffer);
+  EXPECT_EQ(AsPointer(Call(Builtin_strcat, buffer, "ab")), buffer);
+  EXPECT_EQ(std::string(buffer, 10), std::string("ab\0\x5c!\0###\0", 10));
 }
 
 TEST(StringBuiltins, CharacterSearchSkipsTrailBytes) {
