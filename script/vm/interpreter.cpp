@@ -216,6 +216,13 @@ int RunSlice(ScriptContext* context) {
     ++pc;                                     \
     goto* g_wordDispatch[word];               \
   } while (0)
+// To the handler with fixed registers of the instruction at pc, known to be (op, regs): a
+// direct jump where the next instruction is the one the compiler always writes there.
+#define TO_HANDLER(op, regs) \
+  do {                       \
+    ++pc;                    \
+    goto op_##op##_##regs;   \
+  } while (0)
 #define NEXT()   \
   do {           \
     CHECK();     \
@@ -318,6 +325,7 @@ int RunSlice(ScriptContext* context) {
       pc += 2;                                                                          \
       NEXT();                                                                           \
     }                                                                                   \
+    if ((B_) == 2 && next == (OP_LOAD_32_FRAME | 0x63 << 8)) TO_HANDLER(LOAD_32_FRAME, 0x63); \
     DISPATCH();                                                                         \
   } while (0)
 #define RUN_MOV_IMM(S_, D_)                                                            \
@@ -348,6 +356,21 @@ int RunSlice(ScriptContext* context) {
 #define RUN_LOAD_32_IND(S_, D_) \
   R[D_] = Load32(R[S_]);        \
   NEXT()
+// p[i] = v on bytes, as the compiler writes it: movl $v, r0; movl p(r6), r2;
+// movl i(r6), r3; add r2, r3; movb r0, (r3). Entered with the load of r3 run (index is the
+// value loaded) and the add next; the add and the store run here, each after the one
+// before has been counted and the stop flag read.
+#define RUN_STORE_ELEMENT(index)                                                       \
+  do {                                                                                 \
+    const uint32_t element = (index) + R[2];                                           \
+    R[3] = element;                                                                    \
+    pc += 2;                                                                           \
+    CHECK();                                                                           \
+    if (WordAt(pc) != (OP_STORE_8_IND | 0x03 << 8)) DISPATCH();                        \
+    Store8(element, R[0]);                                                             \
+    pc += 2;                                                                           \
+    NEXT();                                                                            \
+  } while (0)
 #define RUN_LOAD_32_FRAME(S_, D_)                                                      \
   do {                                                                                 \
     IMM();                                                                             \
@@ -358,6 +381,10 @@ int RunSlice(ScriptContext* context) {
     if (((D_) == 0 || (D_) == 2) &&                                                    \
         WordAt(pc) == (OP_LOAD_32_FRAME | (0x60 | kLoaded) << 8))                      \
       RUN_LOAD_AND_OP(D_, kLoaded, first);                                             \
+    if (kFixedRegisters && (D_) == 3 && WordAt(pc) == (OP_ADD | 0x23 << 8))            \
+      RUN_STORE_ELEMENT(first);                                                        \
+    if (kFixedRegisters && (D_) == 0 && WordAt(pc) == (OP_LEA_FRAME | 0x62 << 8))      \
+      TO_HANDLER(LEA_FRAME, 0x62);                                                     \
     DISPATCH();                                                                        \
   } while (0)
 #define RUN_STORE_32_FRAME(S_, D_) \
@@ -400,6 +427,30 @@ int RunSlice(ScriptContext* context) {
 #define RUN_STORE_32_IND(S_, D_) \
   Store32(R[D_], R[S_]);         \
   NEXT()
+// x op= y, as the compiler writes it: lea x(r6), rB; movl (rB), rB; op rA, rB;
+// lea x(r6), rC; movl rB, (rC), with (A, B, C) = (r0, r2, r1) or (r2, r1, r0). Reached from
+// the lea's handler with the lea and the load run and pc past the load; the rest runs here,
+// each instruction after the one before has been counted and the stop flag read.
+#define RUN_UPDATE_LOCAL(B_)                                                          \
+  do {                                                                                \
+    constexpr uint32_t kA = (B_) == 2 ? 0 : 2, kC = (B_) == 2 ? 1 : 0;                \
+    CHECK();                                                                          \
+    const uint32_t op_word = WordAt(pc);                                              \
+    constexpr uint32_t kOpRegs = (kA << 4 | (B_)) << 8;                               \
+    if (op_word == (OP_ADD | kOpRegs)) R[B_] += R[kA];                                \
+    else if (op_word == (OP_XOR | kOpRegs)) R[B_] ^= R[kA];                           \
+    else DISPATCH();                                                                  \
+    pc += 2;                                                                          \
+    CHECK();                                                                          \
+    if (WordAt(pc) != (OP_LEA_FRAME | (kFrameRegister << 4 | kC) << 8)) DISPATCH();   \
+    R[kC] = R[6] + UnalignedWord(pc + 2);                                             \
+    pc += 6;                                                                          \
+    CHECK();                                                                          \
+    if (WordAt(pc) != (OP_STORE_32_IND | ((B_) << 4 | kC) << 8)) DISPATCH();          \
+    Store32(R[kC], R[B_]);                                                            \
+    pc += 2;                                                                          \
+    NEXT();                                                                           \
+  } while (0)
 // The compiler reaches a local variable by lea and then an access through the same
 // register. Such an access runs here, with the address at hand, after the lea has been
 // counted and the stop flag read like after any instruction.
@@ -419,6 +470,11 @@ int RunSlice(ScriptContext* context) {
         pc += 6;                                                                      \
       } else {                                                                        \
         pc += 2;                                                                      \
+        if (kFixedRegisters && next_regs == ((D_) << 4 | (D_))) {                     \
+          R[D_] = value;                                                              \
+          if ((D_) == 2) goto update_local_r2;                                        \
+          if ((D_) == 1) goto update_local_r1;                                        \
+        }                                                                             \
       }                                                                               \
       R[dest] = value;                                                                \
       NEXT();                                                                         \
@@ -437,14 +493,24 @@ int RunSlice(ScriptContext* context) {
 #define SPECIALIZED_HANDLER(op, regs)                                  \
   op_##op##_##regs : {                                                 \
     [[maybe_unused]] constexpr uint32_t kSource = ((regs) >> 4) & 7, kDest = (regs) & 7; \
+    [[maybe_unused]] constexpr bool kFixedRegisters = true;            \
     pc += 1;                                                           \
     RUN_##op(kSource, kDest);                                          \
   }
+
+  // The handlers with fixed registers shadow this: groups that need their registers
+  // fixed run only there.
+  [[maybe_unused]] constexpr bool kFixedRegisters = false;
 
   LOAD_STATE();
   DISPATCH();
 
   SPECIALIZED_HANDLERS(SPECIALIZED_HANDLER)
+
+update_local_r2:
+  RUN_UPDATE_LOCAL(2);
+update_local_r1:
+  RUN_UPDATE_LOCAL(1);
 
 op_NOP:
   NEXT();

@@ -148,7 +148,7 @@ class Builder {
         OP_LEA_FRAME,      OP_LOAD_U8_FRAME,  OP_LOAD_S8_FRAME, OP_LOAD_U16_FRAME,
         OP_LOAD_S16_FRAME, OP_LOAD_32_FRAME,  OP_STORE_8_FRAME, OP_STORE_16_FRAME,
         OP_STORE_32_FRAME};
-    const uint8_t kind = in_.Byte() % 19;
+    const uint8_t kind = in_.Byte() % 21;
     switch (kind) {
       case 0:
       case 1: {  // register to register
@@ -341,6 +341,117 @@ class Builder {
         Op(OP_PUSH);
         if (in_.Byte() & 1) ExactRegs(a, kStackRegister);
         else Regs(Any(), Any());
+        break;
+      }
+      case 18: {  // x op= y, as the compiler writes it, or with one step in another form
+        const bool second_form = in_.Byte() & 1;  // (A, B, C) = (r0, r2, r1) or (r2, r1, r0)
+        const uint32_t a = second_form ? 2 : 0, c = second_form ? 0 : 1;
+        const uint32_t odd = in_.Byte() % 10;  // the step in another form; 7 and up: none
+        // 6: the same steps through another register than B.
+        const uint32_t b = odd == 6 ? (a + 1 + in_.Byte() % 5) % 6 : second_form ? 1 : 2;
+        const uint32_t x = Displacement();
+        // x is sometimes the stop flag: the store must end the slice.
+        const bool stop_flag = in_.Byte() % 8 == 0;
+        if (stop_flag) {
+          Op(OP_MOV_IMM);
+          Regs(0, kFrameRegister);
+          Word(Address(const_cast<int32_t*>(&g_stopScripts)) - x);
+        } else {
+          Frame();
+        }
+        if (!stop_flag && in_.Byte() & 1) {  // y: a local, or a constant
+          Op(OP_LOAD_32_FRAME);
+          if (odd == 0) Regs(Any(), a);
+          else ExactRegs(kFrameRegister, a);
+          Word(Displacement());
+        } else {
+          Op(OP_MOV_IMM);
+          ExactRegs(a, a);
+          Word(in_.Word());
+        }
+        Op(OP_LEA_FRAME);
+        if (odd == 1) Regs(Any(), b);
+        else ExactRegs(kFrameRegister, b);
+        Word(x);
+        Op(OP_LOAD_32_IND);
+        if (odd == 2) Regs(b, Temp());
+        else ExactRegs(b, b);
+        static const uint8_t kOps[] = {OP_ADD, OP_XOR, OP_SUB, OP_OR, OP_AND};
+        if (odd == 3) {
+          Op(kOps[in_.Byte() % sizeof kOps]);
+          if (in_.Byte() & 1) ExactRegs(a, b);
+          else Regs(Any(), Temp());
+        } else {
+          Op(in_.Byte() & 1 ? OP_ADD : OP_XOR);
+          ExactRegs(a, b);
+        }
+        Op(OP_LEA_FRAME);
+        if (odd == 4) Regs(Any(), c);
+        else ExactRegs(kFrameRegister, c);
+        Word(stop_flag || in_.Byte() & 1 ? x : Displacement());
+        Op(OP_STORE_32_IND);
+        if (odd == 5) Regs(Any(), c);
+        else ExactRegs(b, c);
+        if (stop_flag) Frame();
+        break;
+      }
+      case 19: {  // p[i] = v on bytes, as the compiler writes it, or with one step in another form
+        Frame();
+        // p is sometimes the stop flag (with i below 4): the store must end the slice.
+        const bool stop_flag = in_.Byte() % 8 == 0;
+        const uint32_t base = Displacement(), index = base + 4;
+        Op(OP_MOV_IMM);
+        ExactRegs(1, 1);
+        Word(stop_flag ? Address(const_cast<int32_t*>(&g_stopScripts)) : WindowAddress(in_.Byte() % 128));
+        Op(OP_STORE_32_FRAME);
+        ExactRegs(1, kFrameRegister);
+        Word(base);
+        const uint32_t i = in_.Byte() % (stop_flag ? 4 : 64);
+        Op(OP_MOV_IMM);
+        ExactRegs(1, 1);
+        Word(i);
+        Op(OP_STORE_32_FRAME);
+        ExactRegs(1, kFrameRegister);
+        Word(index);
+        Op(OP_MOV_IMM);  // i in r3 already, for the case that loads it elsewhere
+        ExactRegs(3, 3);
+        Word(i);
+        const uint32_t odd = in_.Byte() % 9;  // the step in another form; 6 and up: none
+        if (in_.Byte() & 1) {  // v: a constant, or a local
+          Op(OP_MOV_IMM);
+          ExactRegs(0, 0);
+          Word(in_.Word());
+        } else {
+          Op(OP_LOAD_32_FRAME);
+          ExactRegs(kFrameRegister, 0);
+          Word(Displacement());
+        }
+        Op(OP_LOAD_32_FRAME);
+        if (odd == 0) Regs(Any(), 2);
+        else ExactRegs(kFrameRegister, 2);
+        Word(base);
+        static const uint8_t kOther[] = {0, 1, 4, 5};
+        Op(OP_LOAD_32_FRAME);
+        if (odd == 1) Regs(Any(), 3);
+        else if (odd == 5) ExactRegs(kFrameRegister, kOther[in_.Byte() % sizeof kOther]);
+        else ExactRegs(kFrameRegister, 3);
+        Word(index);
+        Op(OP_ADD);
+        if (odd == 2) Regs(2, 3);
+        else ExactRegs(2, 3);
+        if (odd == 3) {  // another access through r3
+          if (in_.Byte() & 1 || stop_flag) {
+            Op(OP_LOAD_U8_IND);
+            ExactRegs(3, 0);
+          } else {
+            Op(OP_STORE_16_IND);
+            ExactRegs(0, 3);
+          }
+        } else {
+          Op(OP_STORE_8_IND);
+          if (odd == 4) Regs(Any(), 3);
+          else ExactRegs(0, 3);
+        }
         break;
       }
       default:  // nothing, or a byte that is no opcode (rarely)

@@ -59,11 +59,13 @@ class Machine {
   ScriptContext* context() { return context_; }
   vmtest::Assembler& assembler() { return assembler_; }
 
-  // Assembles the code at the image's start and resets pc and state.
+  // Assembles the code at the image's start, with NOPs behind it up to the data (no code
+  // of an earlier case is left to run), and resets pc and state.
   void Load(const std::string& code) {
     const std::vector<uint8_t> bytes = assembler_.Assemble(code, context_->imageBase);
     ASSERT_LT(bytes.size(), kDataOffset);
     std::memcpy(ScriptPointer(context_->imageBase), bytes.data(), bytes.size());
+    std::memset(ScriptPointer(context_->imageBase + bytes.size()), OP_NOP, kDataOffset - bytes.size());
     context_->pc = context_->imageBase;
     context_->state = SCRIPT_STATE_RUNNING;
   }
@@ -591,6 +593,34 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       {"LEA_FRAME r6, r1, -4\nsecond: PUSH r1, r7", 1},
       {"LEA_FRAME r2, 8\nsecond: STORE_32_IND r1, r2", 1},
       {"LEA_FRAME r2, 12\nsecond: POSTOP r2, r3, 5", 1},
+      {"LOAD_32_FRAME r6, r0, -4\nsecond: LEA_FRAME r6, r2, -8\nLOAD_32_IND r2, r2\nADD r0, r2\n"
+       "LEA_FRAME r6, r1, -8\nSTORE_32_IND r2, r1", 1},
+      {"LOAD_32_FRAME r6, r0, -4\nLEA_FRAME r6, r2, -8\nsecond: LOAD_32_IND r2, r2\nADD r0, r2\n"
+       "LEA_FRAME r6, r1, -8\nSTORE_32_IND r2, r1", 2},
+      {"LOAD_32_FRAME r6, r0, -4\nLEA_FRAME r6, r2, -8\nLOAD_32_IND r2, r2\nsecond: ADD r0, r2\n"
+       "LEA_FRAME r6, r1, -8\nSTORE_32_IND r2, r1", 3},
+      {"LOAD_32_FRAME r6, r0, -4\nLEA_FRAME r6, r2, -8\nLOAD_32_IND r2, r2\nADD r0, r2\n"
+       "second: LEA_FRAME r6, r1, -8\nSTORE_32_IND r2, r1", 4},
+      {"LOAD_32_FRAME r6, r0, -4\nLEA_FRAME r6, r2, -8\nLOAD_32_IND r2, r2\nADD r0, r2\n"
+       "LEA_FRAME r6, r1, -8\nsecond: STORE_32_IND r2, r1", 5},
+      {"MOV_IMM r2, 5\nLEA_FRAME r6, r1, -8\nLOAD_32_IND r1, r1\nsecond: XOR r2, r1\n"
+       "LEA_FRAME r6, r0, -8\nSTORE_32_IND r1, r0", 3},
+      {"MOV_IMM r2, 5\nLEA_FRAME r6, r1, -8\nLOAD_32_IND r1, r1\nXOR r2, r1\n"
+       "second: LEA_FRAME r6, r0, -8\nSTORE_32_IND r1, r0", 4},
+      {"MOV_IMM r2, 5\nLEA_FRAME r6, r1, -8\nLOAD_32_IND r1, r1\nXOR r2, r1\n"
+       "LEA_FRAME r6, r0, -8\nsecond: STORE_32_IND r1, r0", 5},
+      {"MOV_IMM r1, data\nSTORE_32_FRAME r1, r6, -8\nMOV_IMM r1, 3\nSTORE_32_FRAME r1, r6, -4\n"
+       "MOV_IMM r0, 9\nsecond: LOAD_32_FRAME r6, r2, -8\nLOAD_32_FRAME r6, r3, -4\nADD r2, r3\n"
+       "STORE_8_IND r0, r3", 5},
+      {"MOV_IMM r1, data\nSTORE_32_FRAME r1, r6, -8\nMOV_IMM r1, 3\nSTORE_32_FRAME r1, r6, -4\n"
+       "MOV_IMM r0, 9\nLOAD_32_FRAME r6, r2, -8\nsecond: LOAD_32_FRAME r6, r3, -4\nADD r2, r3\n"
+       "STORE_8_IND r0, r3", 6},
+      {"MOV_IMM r1, data\nSTORE_32_FRAME r1, r6, -8\nMOV_IMM r1, 3\nSTORE_32_FRAME r1, r6, -4\n"
+       "MOV_IMM r0, 9\nLOAD_32_FRAME r6, r2, -8\nLOAD_32_FRAME r6, r3, -4\nsecond: ADD r2, r3\n"
+       "STORE_8_IND r0, r3", 7},
+      {"MOV_IMM r1, data\nSTORE_32_FRAME r1, r6, -8\nMOV_IMM r1, 3\nSTORE_32_FRAME r1, r6, -4\n"
+       "MOV_IMM r0, 9\nLOAD_32_FRAME r6, r2, -8\nLOAD_32_FRAME r6, r3, -4\nADD r2, r3\n"
+       "second: STORE_8_IND r0, r3", 8},
       {"CALL f\nJMP out\nf:\nsecond: ENTER 8\nLEAVE 8\nRET\nout:", 1},
       {"CALL f\nJMP out\nf: ENTER 8\nLEAVE 8\nsecond: RET\nout:", 3},
       {"CALL f\nsecond: ADD_IMM r7, 4\nJMP out\nf: RET\nout:", 2},
