@@ -293,9 +293,9 @@ int RunSlice(ScriptContext* context) {
 // (after the register byte) to its dispatch, on registers S_ and D_.
 // The compiler computes "local op constant" as movl $k, rA; movl off(r6), rB; op rA, rB and
 // "local op local" as movl off(r6), rA; movl off2(r6), rB; op rA, rB, with B = A + 2 for
-// A = r0 (and r1 after a movl, r3 after a load of r2). The load and the common operations
-// run here, each after the one before has been counted and the stop flag read, with both
-// values at hand.
+// A = r0 (and r1 after a movl, r3 after a movl or a load of r2). The load and the common
+// operations run here, each after the one before has been counted and the stop flag read,
+// with both values at hand.
 #define RUN_LOAD_AND_OP(A_, B_, a_value)                                                \
   do {                                                                                  \
     const uint32_t local = Load32(R[6] + UnalignedWord(pc + 2));                        \
@@ -333,8 +333,8 @@ int RunSlice(ScriptContext* context) {
     IMM();                                                                             \
     R[D_] = imm;                                                                       \
     CHECK();                                                                           \
-    constexpr uint32_t kLoaded = (D_) + 2;                                             \
-    if ((D_) < 2 && WordAt(pc) == (OP_LOAD_32_FRAME | (0x60 | kLoaded) << 8))          \
+    constexpr uint32_t kLoaded = (D_) == 2 ? 3 : (D_) + 2;                             \
+    if ((D_) < 3 && WordAt(pc) == (OP_LOAD_32_FRAME | (0x60 | kLoaded) << 8))          \
       RUN_LOAD_AND_OP(D_, kLoaded, imm);                                               \
     if (WordAt(pc) == (OP_PUSH | ((D_) << 4 | kStackRegister) << 8)) {                 \
       pc += 2;                                                                         \
@@ -369,7 +369,9 @@ int RunSlice(ScriptContext* context) {
     if (WordAt(pc) != (OP_STORE_8_IND | 0x03 << 8)) DISPATCH();                        \
     Store8(element, R[0]);                                                             \
     pc += 2;                                                                           \
-    NEXT();                                                                            \
+    CHECK();                                                                           \
+    if (WordAt(pc) == (OP_LOAD_32_FRAME | 0x60 << 8)) TO_HANDLER(LOAD_32_FRAME, 0x60); \
+    DISPATCH();                                                                        \
   } while (0)
 #define RUN_LOAD_32_FRAME(S_, D_)                                                      \
   do {                                                                                 \
@@ -449,7 +451,12 @@ int RunSlice(ScriptContext* context) {
     if (WordAt(pc) != (OP_STORE_32_IND | ((B_) << 4 | kC) << 8)) DISPATCH();          \
     Store32(R[kC], R[B_]);                                                            \
     pc += 2;                                                                          \
-    NEXT();                                                                           \
+    CHECK();                                                                          \
+    if (*pc == OP_JMP) {                                                              \
+      ++pc;                                                                           \
+      goto op_JMP;                                                                    \
+    }                                                                                 \
+    DISPATCH();                                                                       \
   } while (0)
 // The compiler reaches a local variable by lea and then an access through the same
 // register. Such an access runs here, with the address at hand, after the lea has been

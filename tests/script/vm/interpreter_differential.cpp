@@ -302,7 +302,8 @@ class Builder {
       case 16: {  // "local op constant" or "local op local", as the compiler writes them
         Frame();
         const uint32_t a = in_.Byte() % 4;
-        const uint32_t local = in_.Byte() & 1 ? a + 2 : Temp();
+        const uint32_t paired = a == 2 && in_.Byte() & 1 ? 3 : a + 2;
+        const uint32_t local = in_.Byte() & 1 ? paired : Temp();
         if (in_.Byte() & 1) {
           Op(OP_MOV_IMM);
           ExactRegs(a, a);
@@ -451,6 +452,12 @@ class Builder {
           Op(OP_STORE_8_IND);
           if (odd == 4) Regs(Any(), 3);
           else ExactRegs(0, 3);
+        }
+        if (in_.Byte() & 1) {  // the next local loaded, as in a loop's step
+          Op(OP_LOAD_32_FRAME);
+          if (in_.Byte() & 1) ExactRegs(kFrameRegister, 0);
+          else Regs(Any(), Temp());
+          Word(Displacement());
         }
         break;
       }

@@ -589,6 +589,8 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       {"LOAD_32_FRAME r6, r2, -4\nLOAD_32_FRAME r6, r3, -8\nsecond: SHL r2, r3", 2},
       {"MOV_IMM r0, 1\nLOAD_32_FRAME r6, r2, -8\nsecond: AND r0, r2\nCMP_IMM r2, r2, 0", 2},
       {"MOV_IMM r0, 1\nLOAD_32_FRAME r6, r2, -8\nAND r0, r2\nsecond: CMP_IMM r2, r2, 0", 3},
+      {"MOV_IMM r2, 7\nsecond: LOAD_32_FRAME r6, r3, -8\nAND r2, r3", 1},
+      {"MOV_IMM r2, 7\nLOAD_32_FRAME r6, r3, -8\nsecond: AND r2, r3", 2},
       {"MOV_SYM r2, 77\nsecond: PUSH r2, r7", 1},
       {"LEA_FRAME r6, r1, -4\nsecond: PUSH r1, r7", 1},
       {"LEA_FRAME r2, 8\nsecond: STORE_32_IND r1, r2", 1},
@@ -602,7 +604,9 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       {"LOAD_32_FRAME r6, r0, -4\nLEA_FRAME r6, r2, -8\nLOAD_32_IND r2, r2\nADD r0, r2\n"
        "second: LEA_FRAME r6, r1, -8\nSTORE_32_IND r2, r1", 4},
       {"LOAD_32_FRAME r6, r0, -4\nLEA_FRAME r6, r2, -8\nLOAD_32_IND r2, r2\nADD r0, r2\n"
-       "LEA_FRAME r6, r1, -8\nsecond: STORE_32_IND r2, r1", 5},
+       "LEA_FRAME r6, r1, -8\nsecond: STORE_32_IND r2, r1\nJMP out\nout:", 5},
+      {"LOAD_32_FRAME r6, r0, -4\nLEA_FRAME r6, r2, -8\nLOAD_32_IND r2, r2\nADD r0, r2\n"
+       "LEA_FRAME r6, r1, -8\nSTORE_32_IND r2, r1\nsecond: JMP out\nout:", 6},
       {"MOV_IMM r2, 5\nLEA_FRAME r6, r1, -8\nLOAD_32_IND r1, r1\nsecond: XOR r2, r1\n"
        "LEA_FRAME r6, r0, -8\nSTORE_32_IND r1, r0", 3},
       {"MOV_IMM r2, 5\nLEA_FRAME r6, r1, -8\nLOAD_32_IND r1, r1\nXOR r2, r1\n"
@@ -620,7 +624,10 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
        "STORE_8_IND r0, r3", 7},
       {"MOV_IMM r1, data\nSTORE_32_FRAME r1, r6, -8\nMOV_IMM r1, 3\nSTORE_32_FRAME r1, r6, -4\n"
        "MOV_IMM r0, 9\nLOAD_32_FRAME r6, r2, -8\nLOAD_32_FRAME r6, r3, -4\nADD r2, r3\n"
-       "second: STORE_8_IND r0, r3", 8},
+       "second: STORE_8_IND r0, r3\nLOAD_32_FRAME r6, r0, -4", 8},
+      {"MOV_IMM r1, data\nSTORE_32_FRAME r1, r6, -8\nMOV_IMM r1, 3\nSTORE_32_FRAME r1, r6, -4\n"
+       "MOV_IMM r0, 9\nLOAD_32_FRAME r6, r2, -8\nLOAD_32_FRAME r6, r3, -4\nADD r2, r3\n"
+       "STORE_8_IND r0, r3\nsecond: LOAD_32_FRAME r6, r0, -4", 9},
       {"CALL f\nJMP out\nf:\nsecond: ENTER 8\nLEAVE 8\nRET\nout:", 1},
       {"CALL f\nJMP out\nf: ENTER 8\nLEAVE 8\nsecond: RET\nout:", 3},
       {"CALL f\nsecond: ADD_IMM r7, 4\nJMP out\nf: RET\nout:", 2},
