@@ -475,6 +475,16 @@ int RunSlice(ScriptContext* context) {
         std::memcpy(&imm, pc + 2, sizeof imm);                                        \
         Store32(address, value + imm);                                                \
         pc += 6;                                                                      \
+        if (kFixedRegisters) {                                                        \
+          /* A loop's step k++ and then its jmp back. */                              \
+          R[dest] = value;                                                            \
+          CHECK();                                                                    \
+          if (*pc == OP_JMP) {                                                        \
+            ++pc;                                                                     \
+            goto op_JMP;                                                              \
+          }                                                                           \
+          DISPATCH();                                                                 \
+        }                                                                             \
       } else {                                                                        \
         pc += 2;                                                                      \
         if (kFixedRegisters && next_regs == ((D_) << 4 | (D_))) {                     \

@@ -195,15 +195,26 @@ class Builder {
       case 6:
       case 7: {  // through an address register, set by a mov or by lea from the frame
         const uint32_t a = Temp();
+        // The lea's local is sometimes the stop flag: a write must end the slice.
+        bool stop_flag = false;
         if (in_.Byte() & 1) {
           Op(OP_MOV_IMM);
           Regs(0, a);
           Word(Place());
         } else {
-          Frame();
+          const uint32_t x = Displacement();
+          stop_flag = in_.Byte() % 8 == 0;
+          if (stop_flag) {
+            Op(OP_MOV_IMM);
+            Regs(0, kFrameRegister);
+            Word(Address(const_cast<int32_t*>(&g_stopScripts)) - x);
+          } else {
+            Frame();
+          }
           Op(OP_LEA_FRAME);
-          Regs(0, a);
-          Word(Displacement());
+          if (in_.Byte() & 1) ExactRegs(kFrameRegister, a);
+          else Regs(0, a);
+          Word(x);
         }
         static const uint8_t kIndirectOps[] = {
             OP_LOAD_U8_IND,  OP_LOAD_S8_IND,  OP_LOAD_U16_IND,  OP_LOAD_S16_IND,
@@ -214,8 +225,10 @@ class Builder {
         const uint8_t op = kIndirectOps[in_.Byte() % sizeof kIndirectOps];
         Op(op);
         if (op >= OP_STORE_8_IND && op <= OP_STORE_32_IND) Regs(Any(), a);
+        else if (in_.Byte() & 1) ExactRegs(a, a);  // as the compiler writes k++
         else Regs(a, Writable());
         if (op == OP_PREOP || op == OP_POSTOP) Word(in_.Word());
+        if (stop_flag) Frame();
         break;
       }
       case 8: {  // the stack

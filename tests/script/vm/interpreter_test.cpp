@@ -595,6 +595,8 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       {"LEA_FRAME r6, r1, -4\nsecond: PUSH r1, r7", 1},
       {"LEA_FRAME r2, 8\nsecond: STORE_32_IND r1, r2", 1},
       {"LEA_FRAME r2, 12\nsecond: POSTOP r2, r3, 5", 1},
+      {"LEA_FRAME r6, r0, -4\nsecond: POSTOP r0, r0, 1\nJMP out\nout:", 1},
+      {"LEA_FRAME r6, r0, -4\nPOSTOP r0, r0, 1\nsecond: JMP out\nout:", 2},
       {"LOAD_32_FRAME r6, r0, -4\nsecond: LEA_FRAME r6, r2, -8\nLOAD_32_IND r2, r2\nADD r0, r2\n"
        "LEA_FRAME r6, r1, -8\nSTORE_32_IND r2, r1", 1},
       {"LOAD_32_FRAME r6, r0, -4\nLEA_FRAME r6, r2, -8\nsecond: LOAD_32_IND r2, r2\nADD r0, r2\n"
