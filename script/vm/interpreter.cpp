@@ -308,7 +308,13 @@ int RunSlice(ScriptContext* context) {
       FLAGS(local, a_value);                                                            \
       R[B_] = local - (a_value);                                                        \
       pc += 2;                                                                          \
-      NEXT();                                                                           \
+      CHECK();                                                                          \
+      /* A loop's test i < n: the compiler jumps out on jge. */                         \
+      if (*pc == OP_JGE) {                                                              \
+        ++pc;                                                                           \
+        goto op_JGE;                                                                    \
+      }                                                                                 \
+      DISPATCH();                                                                       \
     }                                                                                   \
     if (next == (OP_ADD | kPair)) {                                                     \
       R[B_] = local + (a_value);                                                        \

@@ -338,6 +338,10 @@ class Builder {
           else Regs(Any(), local);
           Word(in_.Word());
         }
+        if (in_.Byte() & 1) {  // a jump on the flags, jge as a loop's test writes it
+          Op(in_.Byte() & 1 ? OP_JGE : static_cast<uint8_t>(OP_JE + in_.Byte() % (OP_JBE - OP_JE + 1)));
+          Target();
+        }
         break;
       }
       case 17: {  // an argument pushed: a constant, or the address of a local

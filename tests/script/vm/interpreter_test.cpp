@@ -585,6 +585,7 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       {"LEA_FRAME r6, r2, 4\nsecond: LOAD_32_IND r2, r3", 1},
       {"MOV_IMM r0, 7\nsecond: LOAD_32_FRAME r6, r2, -8\nSUB r0, r2", 1},
       {"MOV_IMM r1, 7\nLOAD_32_FRAME r6, r3, -8\nsecond: SUB r1, r3", 2},
+      {"MOV_IMM r1, 7\nLOAD_32_FRAME r6, r3, -8\nSUB r1, r3\nsecond: JGE out\nout:", 3},
       {"LOAD_32_FRAME r6, r0, -4\nsecond: LOAD_32_FRAME r6, r2, -8\nADD r0, r2", 1},
       {"LOAD_32_FRAME r6, r2, -4\nLOAD_32_FRAME r6, r3, -8\nsecond: SHL r2, r3", 2},
       {"MOV_IMM r0, 1\nLOAD_32_FRAME r6, r2, -8\nsecond: AND r0, r2\nCMP_IMM r2, r2, 0", 2},
