@@ -546,7 +546,12 @@ op_TRAP: {
   if (g_trapHandler(number, context)) return 1;
   LOAD_STATE();
   if (context->state != SCRIPT_STATE_RUNNING) return 1;
-  NEXT();
+  CHECK();
+  // A builtin's stub is trap N; ret: the ret runs here, once the trap has been counted and
+  // the stop flag read, from the pc and the stack that the handler left.
+  if (*pc != OP_RET) DISPATCH();
+  ++pc;
+  RET_FROM(R[7]);
 }
 op_XCHG:
   REGS();
@@ -721,7 +726,13 @@ op_CALL: {
   // A function starts with its enter, which runs here once the call has been counted and
   // the stop flag read, with the stack pointer at hand.
   CHECK();
-  if (*pc != OP_ENTER) DISPATCH();
+  if (*pc != OP_ENTER) {
+    // A builtin starts with its trap (the stub's ret and the caller's clean-up follow it
+    // there): the same, straight into the trap's handler.
+    if (*pc != OP_TRAP) DISPATCH();
+    ++pc;
+    goto op_TRAP;
+  }
   std::memcpy(&imm, pc + 1, sizeof imm);
   pc += 5;
   ENTER_FROM(sp);

@@ -3,12 +3,13 @@
 // accesses inside a data window or the stack (an address register or r6 is set right
 // before it is used, the stack instructions are checked by the machine itself), so that
 // any program is safe to run. Jumps and calls land on group starts (or on the function
-// that a group places right behind its call, ending in leave and ret). Traps go to a handler
-// that changes the context, ends the slice, ends the program or sets the stop flag,
-// depending on the number; a group may also store into the stop flag directly. Both
-// interpreters run the program from the same memory, slice by slice; after every slice the
-// context, the stop flag, the window and the stack, the traps seen and the runtime errors
-// shown must be the same.
+// that a group places right behind its call, ending in leave and ret, or on a builtin's
+// stub placed there, trap and ret). Traps go to a handler that changes the context
+// (registers, pc, the return address on the stack), ends the slice, ends the program or
+// sets the stop flag, depending on the number; a group may also store into the stop flag
+// directly. Both interpreters run the program from the same memory, slice by slice; after
+// every slice the context, the stop flag, the window and the stack, the traps seen and the
+// runtime errors shown must be the same.
 #include "tests/script/vm/interpreter_differential.h"
 
 #include <cstdint>
@@ -54,6 +55,13 @@ int Trap(uint32_t number, ScriptContext* context) {
     case 1: context->state = SCRIPT_STATE_EXIT; return 0;
     case 2: g_stopScripts = 1; return 0;
     case 3: context->r[2] += 4; return 0;
+    case 4:  // a new return address on the stack: the program's start, or its end
+      if (context->r[7] - context->stackBase <= context->stackSize - 4) {
+        const uint32_t address = number & 8 ? kEndOfProgramAddress : context->imageBase;
+        std::memcpy(ScriptPointer(context->r[7]), &address, sizeof address);
+      }
+      return 0;
+    case 5: context->pc = context->imageBase; return 0;  // on at the program's start
     default: return 0;
   }
 }
@@ -148,7 +156,7 @@ class Builder {
         OP_LEA_FRAME,      OP_LOAD_U8_FRAME,  OP_LOAD_S8_FRAME, OP_LOAD_U16_FRAME,
         OP_LOAD_S16_FRAME, OP_LOAD_32_FRAME,  OP_STORE_8_FRAME, OP_STORE_16_FRAME,
         OP_STORE_32_FRAME};
-    const uint8_t kind = in_.Byte() % 21;
+    const uint8_t kind = in_.Byte() % 22;
     switch (kind) {
       case 0:
       case 1: {  // register to register
@@ -476,6 +484,52 @@ class Builder {
           else Regs(Any(), Temp());
           Word(Displacement());
         }
+        break;
+      }
+      case 20: {  // a call of a builtin's stub (trap N; ret) placed behind the call, jumped over
+        Op(OP_CALL);
+        const size_t call_target = code_.size();
+        Word(0);
+        switch (in_.Byte() % 4) {
+          case 0:  // the argument clean-up as the compiler writes it
+            Op(OP_ADD_IMM);
+            ExactRegs(kStackRegister, kStackRegister);
+            Word(in_.Byte() % 3 * 4);
+            break;
+          case 1:  // the same on r7 in another register byte, or on another register
+            Op(OP_ADD_IMM);
+            Regs(Any(), in_.Byte() & 1 ? kStackRegister : Writable());
+            Word(in_.Byte() % 3 * 4);
+            break;
+          case 2:  // something else
+            if (in_.Byte() & 1) {
+              Op(OP_SUB_IMM);
+              ExactRegs(kStackRegister, kStackRegister);
+              Word(in_.Byte() % 2 * 4);
+            } else {
+              Op(OP_MOV_IMM);
+              ExactRegs(kStackRegister, Temp());
+              Word(in_.Word());
+            }
+            break;
+          default:  // nothing
+            break;
+        }
+        Op(OP_JMP);
+        const size_t jump_target = code_.size();
+        Word(0);
+        const uint32_t stub = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
+        std::memcpy(&code_[call_target], &stub, 4);
+        Op(OP_TRAP);
+        code_.push_back(in_.Byte());
+        code_.push_back(in_.Byte() & 1);
+        if (in_.Byte() % 4 == 0) {  // no stub: something before the ret
+          Op(OP_MOV);
+          Regs(Any(), Writable());
+        }
+        Op(OP_RET);
+        const uint32_t after = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
+        std::memcpy(&code_[jump_target], &after, 4);
         break;
       }
       default:  // nothing, or a byte that is no opcode (rarely)

@@ -14,8 +14,16 @@
 namespace {
 
 TEST(InterpreterDifferentialTest, ProgramsRunAsInTheReferenceInterpreter) {
-  // No error boxes: the states that runtime errors leave are still compared.
-  const int32_t saved_level = g_errorLevel;
+  // No error boxes: the states that runtime errors leave are still compared. The level, the
+  // stop flag and the trap handler are put back however the test ends, for the next tests.
+  struct Restore {
+    int32_t level = g_errorLevel;
+    ~Restore() {
+      g_errorLevel = level;
+      g_stopScripts = 0;
+      SetTrapHandler(nullptr);
+    }
+  } restore;
   g_errorLevel = 0;
   uint32_t seed = 12345;
   for (int program = 0; program < 3000; ++program) {
@@ -28,9 +36,6 @@ TEST(InterpreterDifferentialTest, ProgramsRunAsInTheReferenceInterpreter) {
     const std::string difference = vmtest::CompareInterpreters(bytes.data(), bytes.size());
     ASSERT_EQ(difference, "") << "program " << program;
   }
-  g_errorLevel = saved_level;
-  g_stopScripts = 0;
-  SetTrapHandler(nullptr);
 }
 
 }  // namespace

@@ -571,15 +571,36 @@ TEST_F(InterpreterTest, AnEndedProgramRunsNoFurther) {
   EXPECT_EQ(machine_.context()->r[0], 0u);
 }
 
+// For the builtin stubs below: trap 0 ends the slice, 1 changes r0, 2 sets the stop flag,
+// 3 writes another return address (the label "elsewhere") over the stub's.
+uint32_t g_elsewhere;
+int StubTrap(uint32_t number, ScriptContext* context) {
+  context->r[0] += 0x100;
+  if (number == 2) g_stopScripts = 1;
+  if (number == 3) std::memcpy(ScriptPointer(context->r[7]), &g_elsewhere, sizeof g_elsewhere);
+  return number == 0;
+}
+
 // Pairs of instructions that the interpreter runs together still count as two: a slice
 // that ends after the first stops before the second, and every slice leaves what the
 // plain reference interpreter leaves. Each case names how many instructions run up to and
 // including the first of the pair; NOPs in front put it last in the slice, or one earlier.
+// A case whose trap ends the slice or sets the stop flag ends it at "second" either way.
 TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
   struct PairCase {
     const char* code;  // "second" labels the pair's second instruction
     int first;
+    bool trap_ends = false;
   };
+  // A builtin's stub and the clean-up after its call, run by the call's handler; "second" at the
+  // trap, the ret, the clean-up or the instruction after it.
+  const auto stub = [](int trap, int second) {
+    const auto at = [second](int k) { return std::string(k == second ? "second:\n" : ""); };
+    return "CALL f\n" + at(2) + "ADD_IMM r7, 4\n" + at(3) + "elsewhere: JMP out\nf:\n" + at(0) +
+           "TRAP " + std::to_string(trap) + "\n" + at(1) + "RET\nout:";
+  };
+  const std::string kStubCases[] = {stub(1, 0), stub(1, 1), stub(1, 2), stub(1, 3),
+                                    stub(2, 1), stub(0, 1), stub(3, 3)};
   const PairCase kCases[] = {
       {"LEA_FRAME r2, 4\nsecond: LOAD_32_IND r2, r3", 1},
       {"LEA_FRAME r6, r2, 4\nsecond: LOAD_32_IND r2, r3", 1},
@@ -634,7 +655,15 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       {"CALL f\nJMP out\nf:\nsecond: ENTER 8\nLEAVE 8\nRET\nout:", 1},
       {"CALL f\nJMP out\nf: ENTER 8\nLEAVE 8\nsecond: RET\nout:", 3},
       {"CALL f\nsecond: ADD_IMM r7, 4\nJMP out\nf: RET\nout:", 2},
+      {kStubCases[0].c_str(), 1},
+      {kStubCases[1].c_str(), 2},
+      {kStubCases[2].c_str(), 3},
+      {kStubCases[3].c_str(), 4},
+      {kStubCases[4].c_str(), 2, true},
+      {kStubCases[5].c_str(), 2, true},
+      {kStubCases[6].c_str(), 3},
   };
+  SetTrapHandler(StubTrap);
   ScriptContext* context = machine_.context();
   for (const PairCase& c : kCases) {
     for (int padding : {kSliceInstructions - c.first, kSliceInstructions - c.first - 1}) {
@@ -647,22 +676,27 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       start.r[6] = machine_.Value("data+16");
       start.r[7] = context->stackBase + kStackSize - 8;
       machine_.Write(start);
+      if (std::strstr(c.code, "elsewhere:")) g_elsewhere = machine_.assembler().Label("elsewhere");
       for (int slice = 0; slice < 3; ++slice) {
         const ScriptContext before = *context;
         const MachineState before_state = machine_.Read();
         ReferenceExecProgram(context);
         const MachineState expected = machine_.Read();
+        const int32_t expected_stop = g_stopScripts;
         *context = before;
         machine_.Write(before_state);
+        g_stopScripts = 0;
         ExecProgram(context);
         const MachineState got = machine_.Read();
+        EXPECT_EQ(g_stopScripts, expected_stop) << "slice " << slice;
+        g_stopScripts = 0;
         EXPECT_EQ(0, std::memcmp(got.r, expected.r, sizeof got.r)) << "slice " << slice;
         EXPECT_EQ(0, std::memcmp(got.flags, expected.flags, sizeof got.flags));
         EXPECT_EQ(0, std::memcmp(got.data, expected.data, kDataSize));
         EXPECT_EQ(0, std::memcmp(got.stack, expected.stack, kStackSize));
         EXPECT_EQ(got.pc, expected.pc) << "slice " << slice;
         EXPECT_EQ(got.state, expected.state);
-        if (slice == 0 && padding == kSliceInstructions - c.first) {
+        if (slice == 0 && (c.trap_ends || padding == kSliceInstructions - c.first)) {
           EXPECT_EQ(got.pc, machine_.assembler().Label("second")) << "the slice ends between the two";
         }
       }
