@@ -180,6 +180,52 @@ void Instructions(const char* name, int runs, const std::vector<uint8_t>& instru
   std::fflush(stdout);
 }
 
+// Prints what one call of a builtin's stub (trap N; ret) costs in ExecProgram, in
+// nanoseconds, as the compiler writes it: the argument pushed, the call, the stub and the
+// clean-up after it, five instructions, run slice after slice with the given trap handler.
+void StubCalls(const char* name, int runs, uint32_t number, TrapHandler handler,
+               SliceEndHandler slice_end, uint32_t text) {
+  constexpr int kSlices = 40000;
+  constexpr int kInstructions = 5;
+  ScriptContext* context = CreateProgram(4096, 4096);
+  uint8_t* code = ScriptPointer(context->imageBase);
+  size_t at = 0;
+  const auto word = [&](uint32_t w) {
+    std::memcpy(code + at, &w, 4);
+    at += 4;
+  };
+  const int calls = 2 * kSliceInstructions / kInstructions + 1;
+  const uint32_t stub = context->imageBase + calls * 16 + 5;
+  for (int i = 0; i < calls; ++i) {
+    code[at++] = OP_PUSH_IMM;
+    word(text);
+    code[at++] = OP_CALL;
+    word(stub);
+    code[at++] = OP_ADD_IMM;
+    code[at++] = RegisterByte(kStackRegister, kStackRegister);
+    word(4);
+  }
+  code[at++] = OP_JMP;
+  word(context->imageBase);
+  code[at++] = OP_TRAP;
+  code[at++] = static_cast<uint8_t>(number);
+  code[at++] = static_cast<uint8_t>(number >> 8);
+  code[at++] = OP_RET;
+  const TrapHandler saved = g_trapHandler;
+  const SliceEndHandler saved_end = g_sliceEndHandler;
+  SetTrapHandler(handler, slice_end);
+  const double seconds = bench::BestSeconds(
+      [&] {
+        for (int i = 0; i < kSlices; i++) ExecProgram(context);
+      },
+      runs > 0 ? runs : 1);
+  SetTrapHandler(saved, saved_end);
+  DeleteContext(context);
+  std::printf("call %-34s %8.1f\n", name,
+              seconds * 1e9 / (double(kSlices) * kSliceInstructions / kInstructions));
+  std::fflush(stdout);
+}
+
 int Calls(int runs) {
   InitScript();
   ClearScriptThreads();
@@ -206,6 +252,10 @@ int Calls(int runs) {
   Instructions("ExecProgram: trap, handler returns 0", runs, trap_strlen, NoBuiltin, nullptr,
                ScriptAddress(kText));
   Instructions("ExecProgram: nop", runs, {OP_NOP}, NoBuiltin, nullptr, ScriptAddress(kText));
+  StubCalls("ExecProgram: push, call, stub, add", runs, strlen_number, NoBuiltin, nullptr,
+            ScriptAddress(kText));
+  StubCalls("ExecProgram: that, CallBuiltin strlen", runs, strlen_number, CallBuiltin,
+            EndBuiltinSlice, ScriptAddress(kText));
   // As inside a slice: the lock stays with the thread from one call to the next.
   Piece("CallBuiltin strlen", runs, [&] { CallBuiltin(strlen_number, &context); });
   EndBuiltinSlice();
