@@ -347,7 +347,8 @@ class Builder {
           Word(in_.Word());
         }
         if (in_.Byte() & 1) {  // a jump on the flags, jge as a loop's test writes it
-          Op(in_.Byte() & 1 ? OP_JGE : static_cast<uint8_t>(OP_JE + in_.Byte() % (OP_JBE - OP_JE + 1)));
+          Op(in_.Byte() & 1 ? static_cast<uint8_t>(OP_JGE)
+                             : static_cast<uint8_t>(OP_JE + in_.Byte() % (OP_JBE - OP_JE + 1)));
           Target();
         }
         break;
@@ -534,7 +535,7 @@ class Builder {
       }
       default:  // nothing, or a byte that is no opcode (rarely)
         Op(in_.Byte() % 16 == 0 ? static_cast<uint8_t>(OPCODE_COUNT + in_.Byte() % (256 - OPCODE_COUNT))
-                                : OP_NOP);
+                                : static_cast<uint8_t>(OP_NOP));
         break;
     }
   }
