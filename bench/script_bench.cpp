@@ -151,21 +151,12 @@ void Piece(const char* name, int runs, F&& f) {
 
 int NoBuiltin(uint32_t, ScriptContext*) { return 0; }
 
-// Prints what one instruction of the given kind costs in ExecProgram, in nanoseconds: a
-// slice's worth of copies of it, then a jump back, run slice after slice with the given
-// trap handler. The script's stack holds a return address and one argument, the text.
-void Instructions(const char* name, int runs, const std::vector<uint8_t>& instruction,
-                  TrapHandler handler, SliceEndHandler slice_end, uint32_t text) {
-  constexpr int kSlices = 40000;
-  ScriptContext* context = CreateProgram(4096, 4096);
-  uint8_t* code = ScriptPointer(context->imageBase);
-  size_t at = 0;
-  for (int i = 0; i < 2 * kSliceInstructions; ++i, at += instruction.size())
-    std::memcpy(code + at, instruction.data(), instruction.size());
-  code[at] = OP_JMP;
-  std::memcpy(code + at + 1, &context->imageBase, 4);
-  context->r[kStackRegister] -= 8;
-  std::memcpy(ScriptPointer(context->r[kStackRegister] + 4), &text, 4);
+constexpr int kSlices = 40000;
+
+// The best time of kSlices slices of the program, run with the given trap handler; deletes
+// the context.
+double SlicesSeconds(ScriptContext* context, int runs, TrapHandler handler,
+                     SliceEndHandler slice_end) {
   const TrapHandler saved = g_trapHandler;
   const SliceEndHandler saved_end = g_sliceEndHandler;
   SetTrapHandler(handler, slice_end);
@@ -176,6 +167,24 @@ void Instructions(const char* name, int runs, const std::vector<uint8_t>& instru
       runs > 0 ? runs : 1);
   SetTrapHandler(saved, saved_end);
   DeleteContext(context);
+  return seconds;
+}
+
+// Prints what one instruction of the given kind costs in ExecProgram, in nanoseconds: a
+// slice's worth of copies of it, then a jump back, run slice after slice with the given
+// trap handler. The script's stack holds a return address and one argument, the text.
+void Instructions(const char* name, int runs, const std::vector<uint8_t>& instruction,
+                  TrapHandler handler, SliceEndHandler slice_end, uint32_t text) {
+  ScriptContext* context = CreateProgram(4096, 4096);
+  uint8_t* code = ScriptPointer(context->imageBase);
+  size_t at = 0;
+  for (int i = 0; i < 2 * kSliceInstructions; ++i, at += instruction.size())
+    std::memcpy(code + at, instruction.data(), instruction.size());
+  code[at] = OP_JMP;
+  std::memcpy(code + at + 1, &context->imageBase, 4);
+  context->r[kStackRegister] -= 8;
+  std::memcpy(ScriptPointer(context->r[kStackRegister] + 4), &text, 4);
+  const double seconds = SlicesSeconds(context, runs, handler, slice_end);
   std::printf("call %-34s %8.1f\n", name, seconds * 1e9 / (double(kSlices) * kSliceInstructions));
   std::fflush(stdout);
 }
@@ -185,7 +194,6 @@ void Instructions(const char* name, int runs, const std::vector<uint8_t>& instru
 // clean-up after it, five instructions, run slice after slice with the given trap handler.
 void StubCalls(const char* name, int runs, uint32_t number, TrapHandler handler,
                SliceEndHandler slice_end, uint32_t text) {
-  constexpr int kSlices = 40000;
   constexpr int kInstructions = 5;
   ScriptContext* context = CreateProgram(4096, 4096);
   uint8_t* code = ScriptPointer(context->imageBase);
@@ -211,16 +219,7 @@ void StubCalls(const char* name, int runs, uint32_t number, TrapHandler handler,
   code[at++] = static_cast<uint8_t>(number);
   code[at++] = static_cast<uint8_t>(number >> 8);
   code[at++] = OP_RET;
-  const TrapHandler saved = g_trapHandler;
-  const SliceEndHandler saved_end = g_sliceEndHandler;
-  SetTrapHandler(handler, slice_end);
-  const double seconds = bench::BestSeconds(
-      [&] {
-        for (int i = 0; i < kSlices; i++) ExecProgram(context);
-      },
-      runs > 0 ? runs : 1);
-  SetTrapHandler(saved, saved_end);
-  DeleteContext(context);
+  const double seconds = SlicesSeconds(context, runs, handler, slice_end);
   std::printf("call %-34s %8.1f\n", name,
               seconds * 1e9 / (double(kSlices) * kSliceInstructions / kInstructions));
   std::fflush(stdout);

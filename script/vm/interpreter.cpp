@@ -223,6 +223,16 @@ int RunSlice(ScriptContext* context) {
     ++pc;                    \
     goto op_##op##_##regs;   \
   } while (0)
+// The same for an instruction whose handler depends on its opcode alone, when the byte at
+// pc is that opcode; any other instruction goes through the table.
+#define TO_OPCODE_HANDLER(op) \
+  do {                        \
+    if (*pc == OP_##op) {     \
+      ++pc;                   \
+      goto op_##op;           \
+    }                         \
+    DISPATCH();               \
+  } while (0)
 #define NEXT()   \
   do {           \
     CHECK();     \
@@ -310,11 +320,7 @@ int RunSlice(ScriptContext* context) {
       pc += 2;                                                                          \
       CHECK();                                                                          \
       /* A loop's test i < n: the compiler jumps out on jge. */                         \
-      if (*pc == OP_JGE) {                                                              \
-        ++pc;                                                                           \
-        goto op_JGE;                                                                    \
-      }                                                                                 \
-      DISPATCH();                                                                       \
+      TO_OPCODE_HANDLER(JGE);                                                           \
     }                                                                                   \
     if (next == (OP_ADD | kPair)) {                                                     \
       R[B_] = local + (a_value);                                                        \
@@ -458,11 +464,7 @@ int RunSlice(ScriptContext* context) {
     Store32(R[kC], R[B_]);                                                            \
     pc += 2;                                                                          \
     CHECK();                                                                          \
-    if (*pc == OP_JMP) {                                                              \
-      ++pc;                                                                           \
-      goto op_JMP;                                                                    \
-    }                                                                                 \
-    DISPATCH();                                                                       \
+    TO_OPCODE_HANDLER(JMP);                                                           \
   } while (0)
 // The compiler reaches a local variable by lea and then an access through the same
 // register. Such an access runs here, with the address at hand, after the lea has been
@@ -485,11 +487,7 @@ int RunSlice(ScriptContext* context) {
           /* A loop's step k++ and then its jmp back. */                              \
           R[dest] = value;                                                            \
           CHECK();                                                                    \
-          if (*pc == OP_JMP) {                                                        \
-            ++pc;                                                                     \
-            goto op_JMP;                                                              \
-          }                                                                           \
-          DISPATCH();                                                                 \
+          TO_OPCODE_HANDLER(JMP);                                                     \
         }                                                                             \
       } else {                                                                        \
         pc += 2;                                                                      \
@@ -729,9 +727,7 @@ op_CALL: {
   if (*pc != OP_ENTER) {
     // A builtin starts with its trap (the stub's ret and the caller's clean-up follow it
     // there): the same, straight into the trap's handler.
-    if (*pc != OP_TRAP) DISPATCH();
-    ++pc;
-    goto op_TRAP;
+    TO_OPCODE_HANDLER(TRAP);
   }
   std::memcpy(&imm, pc + 1, sizeof imm);
   pc += 5;
@@ -1016,6 +1012,8 @@ done:
 #undef ENTER_FROM
 #undef RET_FROM
 #undef DISPATCH
+#undef TO_HANDLER
+#undef TO_OPCODE_HANDLER
 #undef SPECIALIZED_HANDLER
 }
 

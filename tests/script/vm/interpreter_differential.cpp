@@ -138,6 +138,19 @@ class Builder {
     Word(in_.Byte() & 1 ? WindowAddress(kWindowSize / 2) : StackAddress(kStackSize / 2));
   }
   uint32_t Displacement() { return static_cast<uint32_t>(static_cast<int32_t>(in_.Byte() % 200) - 100); }
+  // Points the frame register so that the local at displacement x is the stop flag (one
+  // time in eight: a write there must end the slice), or sets the frame; true for the flag.
+  bool FrameOrStopFlag(uint32_t x) {
+    const bool stop_flag = in_.Byte() % 8 == 0;
+    if (stop_flag) {
+      Op(OP_MOV_IMM);
+      Regs(0, kFrameRegister);
+      Word(Address(const_cast<int32_t*>(&g_stopScripts)) - x);
+    } else {
+      Frame();
+    }
+    return stop_flag;
+  }
   uint32_t Place() { return in_.Byte() & 1 ? WindowAddress(in_.Byte()) : StackAddress(in_.Word()); }
 
   void Group() {
@@ -211,14 +224,7 @@ class Builder {
           Word(Place());
         } else {
           const uint32_t x = Displacement();
-          stop_flag = in_.Byte() % 8 == 0;
-          if (stop_flag) {
-            Op(OP_MOV_IMM);
-            Regs(0, kFrameRegister);
-            Word(Address(const_cast<int32_t*>(&g_stopScripts)) - x);
-          } else {
-            Frame();
-          }
+          stop_flag = FrameOrStopFlag(x);
           Op(OP_LEA_FRAME);
           if (in_.Byte() & 1) ExactRegs(kFrameRegister, a);
           else Regs(0, a);
@@ -377,15 +383,7 @@ class Builder {
         // 6: the same steps through another register than B.
         const uint32_t b = odd == 6 ? (a + 1 + in_.Byte() % 5) % 6 : second_form ? 1 : 2;
         const uint32_t x = Displacement();
-        // x is sometimes the stop flag: the store must end the slice.
-        const bool stop_flag = in_.Byte() % 8 == 0;
-        if (stop_flag) {
-          Op(OP_MOV_IMM);
-          Regs(0, kFrameRegister);
-          Word(Address(const_cast<int32_t*>(&g_stopScripts)) - x);
-        } else {
-          Frame();
-        }
+        const bool stop_flag = FrameOrStopFlag(x);  // then the store must end the slice
         if (!stop_flag && in_.Byte() & 1) {  // y: a local, or a constant
           Op(OP_LOAD_32_FRAME);
           if (odd == 0) Regs(Any(), a);
