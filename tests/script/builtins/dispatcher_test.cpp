@@ -20,6 +20,7 @@
 #include "script/builtins/dispatcher.h"
 #include "script/vm/interpreter.h"
 #include "script/vm/program.h"
+#include "tests/script/builtins/lock_probe.h"
 #include "tests/script/vm/assembler.h"
 #include "tests/script/vm/error_box.h"
 #include "tests/support/game_runner.h"
@@ -282,11 +283,7 @@ int32_t SwitchingHandler(uint32_t*) {
 
 // Looks from another thread whether the builtin lock can be had meanwhile.
 int32_t LockProbingHandler(uint32_t*) {
-  std::thread probe([] {
-    g_lockTakenElsewhere = TryEnterCriticalSection(&g_builtinLock);
-    if (g_lockTakenElsewhere) LeaveCriticalSection(&g_builtinLock);
-  });
-  probe.join();
+  g_lockTakenElsewhere = LockIsFreeElsewhere();
   return 1;
 }
 
@@ -344,17 +341,6 @@ int SliceTrap(uint32_t number, ScriptContext* context) {
     before();
   }
   return DispatchBuiltinInSlice(kSliceTable, kSliceEntries, number, context);
-}
-
-// Whether another thread can take the builtin lock now.
-bool LockIsFreeElsewhere() {
-  bool free = false;
-  std::thread probe([&free] {
-    free = TryEnterCriticalSection(&g_builtinLock);
-    if (free) LeaveCriticalSection(&g_builtinLock);
-  });
-  probe.join();
-  return free;
 }
 
 // Waits until a thread is blocked on the builtin lock (its holder and one waiter make the
@@ -428,12 +414,7 @@ TEST_F(TestTableDispatcherTest, TheBuiltinLockIsHeldDuringTheHandler) {
   ExecProgram(program.context());
   EXPECT_FALSE(g_lockTakenElsewhere);
   // And it is free again afterwards.
-  std::thread probe([] {
-    g_lockTakenElsewhere = TryEnterCriticalSection(&g_builtinLock);
-    if (g_lockTakenElsewhere) LeaveCriticalSection(&g_builtinLock);
-  });
-  probe.join();
-  EXPECT_TRUE(g_lockTakenElsewhere);
+  EXPECT_TRUE(LockIsFreeElsewhere());
 }
 
 // A builtin that keeps the slice keeps the lock for the rest of it, but however the slice

@@ -8,12 +8,12 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 
 #include "host/settings.h"
 #include "script/builtins/dispatcher.h"
 #include "script/vm/interpreter.h"
 #include "tests/script/builtins/builtin_call.h"
+#include "tests/script/builtins/lock_probe.h"
 #include "tests/script/vm/error_box.h"
 
 namespace {
@@ -85,14 +85,6 @@ class FaultGuard : public testing::Test {
     DispatchBuiltin(kTable, kEntries, n, &context);
     return context;
   }
-  static bool LockIsFree() {
-    bool free = false;
-    std::thread([&] {
-      free = TryEnterCriticalSection(&g_builtinLock);
-      if (free) LeaveCriticalSection(&g_builtinLock);
-    }).join();
-    return free;
-  }
   int32_t saved_level_ = 1;
 };
 
@@ -106,7 +98,7 @@ TEST_F(FaultGuard, AFaultStopsTheScriptsWithAnErrorAndFreesTheLock) {
     EXPECT_EQ(context.state, SCRIPT_STATE_EXIT) << kTable[n].name;
     EXPECT_EQ(context.r[0], 0u) << kTable[n].name << ": nothing is stored";
     EXPECT_EQ(g_stopScripts, 1);
-    EXPECT_TRUE(LockIsFree()) << kTable[n].name;
+    EXPECT_TRUE(LockIsFreeElsewhere()) << kTable[n].name;
   }
   // Calls go on as before after a fault.
   g_stopScripts = 0;
@@ -133,7 +125,7 @@ TEST_F(FaultGuard, ARealBuiltinWithABadAddress) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "strcpy - 実行中に例外が発生しました。");
   EXPECT_EQ(context.state, SCRIPT_STATE_EXIT);
-  EXPECT_TRUE(LockIsFree());
+  EXPECT_TRUE(LockIsFreeElsewhere());
 }
 
 TEST_F(FaultGuard, TheHandlerFindsTheLastErrorCleared) {
@@ -170,7 +162,7 @@ TEST_F(FaultGuard, AGuardInsideAGuardHandsFaultsBackOutward) {
       EXPECT_EQ(context.state, SCRIPT_STATE_RUNNING);
       EXPECT_EQ(context.r[0], 100u);  // the inner call stored nothing of its own
     }
-    EXPECT_TRUE(LockIsFree());
+    EXPECT_TRUE(LockIsFreeElsewhere());
   }
   g_stopScripts = 0;
 }
