@@ -169,9 +169,17 @@ int RunSlice(ScriptContext* context) {
   uint32_t s, d, imm;
   RuntimeError error;
 
-#define LOAD_STATE()                             \
+// A trap copies the registers one by one: the handler has just written some of them in
+// the context (the result in r0), and the interpreter's own last writes to R are as
+// fresh; a block copy would read each side with wide loads that the processor cannot
+// forward from those separate stores. At a slice's start and end the block copy is cheaper.
+#define COPY_REGISTERS(to, from)                                              \
+  do {                                                                        \
+    for (int i_ = 0; i_ < 8; ++i_) (to)[i_] = Separate((from)[i_]);           \
+  } while (0)
+#define LOAD_STATE_WITH(copy)                    \
   do {                                           \
-    std::memcpy(R, context->r, sizeof R);        \
+    copy(R, context->r);                         \
     pc = ScriptPointer(context->pc);             \
     z = context->flagZ;                          \
     l = context->flagL;                          \
@@ -179,14 +187,17 @@ int RunSlice(ScriptContext* context) {
     stack_base = context->stackBase;             \
     stack_size = context->stackSize;             \
   } while (0)
-#define SAVE_STATE()                             \
+#define SAVE_STATE_WITH(copy)                    \
   do {                                           \
-    std::memcpy(context->r, R, sizeof R);        \
+    copy(context->r, R);                         \
     context->pc = ScriptAddress(pc);             \
     context->flagZ = z;                          \
     context->flagL = l;                          \
     context->flagB = b;                          \
   } while (0)
+#define COPY_BLOCK(to, from) std::memcpy(to, from, sizeof R)
+#define LOAD_STATE() LOAD_STATE_WITH(COPY_BLOCK)
+#define SAVE_STATE() SAVE_STATE_WITH(COPY_BLOCK)
 // The register byte, masked to r0-r7: nibbles 8-15 would index past the context.
 #define REGS()                                  \
   do {                                          \
@@ -539,10 +550,10 @@ op_TRAP: {
   uint16_t number;
   std::memcpy(&number, pc, sizeof number);
   pc += 2;
-  SAVE_STATE();
+  SAVE_STATE_WITH(COPY_REGISTERS);
   // A nonzero result ends the slice; the context may be gone (jump, longjmp).
   if (g_trapHandler(number, context)) return 1;
-  LOAD_STATE();
+  LOAD_STATE_WITH(COPY_REGISTERS);
   if (context->state != SCRIPT_STATE_RUNNING) return 1;
   CHECK();
   // A builtin's stub is trap N; ret: the ret runs here, once the trap has been counted and
@@ -1002,6 +1013,10 @@ done:
 
 #undef LOAD_STATE
 #undef SAVE_STATE
+#undef LOAD_STATE_WITH
+#undef SAVE_STATE_WITH
+#undef COPY_BLOCK
+#undef COPY_REGISTERS
 #undef REGS
 #undef IMM
 #undef STACK_OK
