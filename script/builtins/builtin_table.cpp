@@ -24,6 +24,11 @@ const BuiltinTable g_builtinTable = {
 #undef BUILTIN_ENTRY
 };
 
-int CallBuiltin(uint32_t number, ScriptContext* context) {
-  return DispatchBuiltinInSlice(g_builtinTable, kBuiltinCount, number, context);
-}
+namespace {
+struct ListedBuiltins {
+  static const BuiltinEntry* Entries() { return g_builtinTable; }
+  static constexpr uint32_t Count() { return kBuiltinCount; }
+};
+}  // namespace
+
+const TrapHandler CallBuiltin = builtin_dispatch::Dispatch<true, ListedBuiltins>;

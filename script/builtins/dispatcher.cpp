@@ -29,97 +29,62 @@ bool g_builtinLockExists;
 // that saw no waiter just before the first one counted itself in enters once ahead of it.
 constexpr int kMaxWaiters = 64;  // more than the script threads and the GUI thread
 CRITICAL_SECTION g_turnGuard;   // guards the queue and the spare events
-volatile DWORD g_lockOwner;     // the thread that holds the lock, 0 = none; owner-written
-LONG g_lockDepth;               // written by the owner only
-volatile LONG g_waiterCount;    // changed under the guard, read without it
 HANDLE g_waiters[kMaxWaiters];  // each waiter's event, set when it reaches the head
 int g_firstWaiter;
 HANDLE g_spareTurns[kMaxWaiters];
 int g_spareTurnCount;
-
-// The calling thread's id, from its information block (as GetCurrentThreadId reads it).
-DWORD CurrentThreadId() {
-  DWORD id;
-  __asm__("movl %%fs:0x24, %0" : "=r"(id));
-  return id;
-}
-
-// The slow path, out of line: queues behind the waiters.
-__attribute__((noinline)) void TakeBuiltinLockInTurn(DWORD self) {
-  for (;;) {
-    EnterCriticalSection(&g_turnGuard);
-    const bool head = g_waiterCount == 0;
-    HANDLE turn = nullptr;
-    if (!head) {
-      turn = g_spareTurnCount ? g_spareTurns[--g_spareTurnCount]
-                              : CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    }
-    if ((!head && !turn) || g_waiterCount == kMaxWaiters) {
-      // No room in the queue: ask again shortly.
-      if (turn) g_spareTurns[g_spareTurnCount++] = turn;
-      LeaveCriticalSection(&g_turnGuard);
-      Sleep(1);
-      continue;
-    }
-    g_waiters[(g_firstWaiter + g_waiterCount) % kMaxWaiters] = turn;
-    InterlockedIncrement(&g_waiterCount);
-    LeaveCriticalSection(&g_turnGuard);
-    // The waiter ahead sets the event when it holds the section and leaves the queue.
-    if (!head) WaitForSingleObject(turn, INFINITE);
-    EnterCriticalSection(&g_builtinLock);
-    EnterCriticalSection(&g_turnGuard);
-    g_firstWaiter = (g_firstWaiter + 1) % kMaxWaiters;
-    InterlockedDecrement(&g_waiterCount);
-    if (g_waiterCount) SetEvent(g_waiters[g_firstWaiter]);
-    if (turn) g_spareTurns[g_spareTurnCount++] = turn;
-    LeaveCriticalSection(&g_turnGuard);
-    break;
-  }
-  g_lockOwner = self;
-  g_lockDepth = 1;
-}
-
-// The lock's paths without a waiter, inline in the dispatcher.
-inline void TakeLock() {
-  const DWORD self = CurrentThreadId();
-  if (g_lockOwner == self) {
-    EnterCriticalSection(&g_builtinLock);
-    ++g_lockDepth;
-  } else if (g_waiterCount == 0 && TryEnterCriticalSection(&g_builtinLock)) {
-    g_lockOwner = self;
-    g_lockDepth = 1;
-  } else {
-    TakeBuiltinLockInTurn(self);
-  }
-}
-
-inline void GiveLock() {
-  if (--g_lockDepth == 0) g_lockOwner = 0;
-  LeaveCriticalSection(&g_builtinLock);
-}
+}  // namespace
 
 // Inside a slice, a thread that nobody waits for keeps the lock after a builtin that does
 // not end the slice, until its next builtin or the slice's end, which gives it back (as
 // does a runtime error, before its message). A slice is at most 255 instructions, so the
 // lock is kept for a few microseconds at most, and a thread that asks for the lock
 // meanwhile gets it before the keeper's next builtin: the keeper finds it waiting, gives the
-// lock back and asks again in turn. Only the owner reads or writes the flag.
-bool g_lockKept;
+// lock back and asks again in turn. Only the owner reads or writes the flag (`kept`).
+builtin_dispatch::LockWords builtin_dispatch::g_lock;
 
-// The first half of TakeLock for a call inside a slice: the kept lock is the call's own.
-inline void TakeLockInSlice() {
-  if (g_lockOwner == CurrentThreadId() && g_lockKept) {
-    g_lockKept = false;
-    if (g_waiterCount == 0) return;
-    GiveLock();
+using namespace builtin_dispatch;
+
+// The slow path, out of line: queues behind the waiters.
+void builtin_dispatch::TakeLockInTurn(DWORD self) {
+  for (;;) {
+    EnterCriticalSection(&g_turnGuard);
+    const bool head = g_lock.waiterCount == 0;
+    HANDLE turn = nullptr;
+    if (!head) {
+      turn = g_spareTurnCount ? g_spareTurns[--g_spareTurnCount]
+                              : CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    }
+    if ((!head && !turn) || g_lock.waiterCount == kMaxWaiters) {
+      // No room in the queue: ask again shortly.
+      if (turn) g_spareTurns[g_spareTurnCount++] = turn;
+      LeaveCriticalSection(&g_turnGuard);
+      Sleep(1);
+      continue;
+    }
+    g_waiters[(g_firstWaiter + g_lock.waiterCount) % kMaxWaiters] = turn;
+    InterlockedIncrement(&g_lock.waiterCount);
+    LeaveCriticalSection(&g_turnGuard);
+    // The waiter ahead sets the event when it holds the section and leaves the queue.
+    if (!head) WaitForSingleObject(turn, INFINITE);
+    EnterCriticalSection(&g_builtinLock);
+    EnterCriticalSection(&g_turnGuard);
+    g_firstWaiter = (g_firstWaiter + 1) % kMaxWaiters;
+    InterlockedDecrement(&g_lock.waiterCount);
+    if (g_lock.waiterCount) SetEvent(g_waiters[g_firstWaiter]);
+    if (turn) g_spareTurns[g_spareTurnCount++] = turn;
+    LeaveCriticalSection(&g_turnGuard);
+    break;
   }
-  TakeLock();
+  g_lock.owner = self;
+  g_lock.depth = 1;
 }
 
+namespace {
 // The slice's end, and any way out of it (a rejected call, a runtime error).
 void GiveKeptLock() {
-  if (g_lockOwner == CurrentThreadId() && g_lockKept) {
-    g_lockKept = false;
+  if (g_lock.owner == CurrentThreadId() && g_lock.kept) {
+    g_lock.kept = false;
     GiveLock();
   }
 }
@@ -132,11 +97,6 @@ namespace {
 // A thread function that waits for another script thread lets the lock go meanwhile.
 const bool kLendsTheLock = SetCallerLock(GiveBuiltinLock, TakeBuiltinLock);
 
-int32_t CallerArgumentCount(const ScriptContext* context) {
-  return CallerArgumentWords(reinterpret_cast<const uint32_t*>(
-      ScriptPointer(context->r[kStackRegister] + 4)));
-}
-
 int RejectCall(ScriptContext* context) {
   context->state = SCRIPT_STATE_EXIT;
   g_stopScripts = 1;
@@ -147,7 +107,7 @@ int RejectCall(ScriptContext* context) {
 // those of the call, unless the handler had let it go) are given back. Only the owner of
 // the lock changes its depth, so the owner reads both without the guard.
 void GiveBuiltinLockAfterFault(LONG held) {
-  while (g_lockOwner == CurrentThreadId() && g_lockDepth >= held) GiveBuiltinLock();
+  while (g_lock.owner == CurrentThreadId() && g_lock.depth >= held) GiveBuiltinLock();
 }
 }  // namespace
 
@@ -155,11 +115,8 @@ void CreateBuiltinLock() {
   if (g_builtinLockExists) return;
   InitializeCriticalSection(&g_builtinLock);
   InitializeCriticalSection(&g_turnGuard);
-  g_lockOwner = 0;
-  g_lockDepth = 0;
+  g_lock = LockWords{};
   g_firstWaiter = 0;
-  g_waiterCount = 0;
-  g_lockKept = false;
   g_builtinLockExists = true;
 }
 
@@ -171,63 +128,36 @@ void DeleteBuiltinLock() {
   g_builtinLockExists = false;
 }
 
-namespace {
-// The dispatcher; inside a slice (`in_slice`) the lock may be kept for the rest of it,
-// when the interpreter gives it back at the slice's end.
-template <bool in_slice>
-inline int Dispatch(const BuiltinEntry* table, uint32_t count, uint32_t number,
-                    ScriptContext* context) {
-  if (number >= count) {
-    if (in_slice) GiveKeptLock();
-    ShowErrorMessage(1, "不正な命令コード - #%d", number);
-    return RejectCall(context);
-  }
-  const BuiltinEntry& entry = table[number];
-  // Before the lock: reads only the calling thread's own stack and code.
-  if (g_debugMode && entry.argumentCount >= 0 &&
-      CallerArgumentCount(context) != entry.argumentCount) {
-    if (in_slice) GiveKeptLock();
-    ShowErrorMessage(1, "%s - 引数の数が違います。", entry.name);
-    return RejectCall(context);
-  }
-  if (in_slice) {
-    TakeLockInSlice();
-  } else {
-    TakeLock();
-  }
-  const LONG held = g_lockDepth;
-  g_currentContext = context;
-  bool faulted;
-  const int32_t result = CallHandlerGuarded(
-      entry.handler, reinterpret_cast<uint32_t*>(ScriptPointer(context->r[kStackRegister] + 4)),
-      &faulted);
-  if (faulted) {
-    // The scripts stop as on a runtime error; the window stays, and the exit still saves.
-    ScriptContext* current = g_currentContext;
-    GiveBuiltinLockAfterFault(held);
-    g_stopScripts = 1;
-    ShowErrorMessage(1, "%s - 実行中に例外が発生しました。", entry.name);
-    return RejectCall(current);
-  }
-  g_currentContext->r[kResultRegister] = static_cast<uint32_t>(result);
-  if (in_slice && !entry.yield && g_lockDepth == 1 && g_waiterCount == 0 &&
-      g_sliceEndHandler == EndBuiltinSlice) {
-    g_lockKept = true;
-  } else {
-    GiveLock();
-  }
-  return entry.yield;
+int builtin_dispatch::RejectNumber(uint32_t number, ScriptContext* context, bool in_slice) {
+  if (in_slice) GiveKeptLock();
+  ShowErrorMessage(1, "不正な命令コード - #%d", number);
+  return RejectCall(context);
 }
-}  // namespace
+
+int builtin_dispatch::RejectArgumentCount(const BuiltinEntry& entry, ScriptContext* context,
+                                          bool in_slice) {
+  if (in_slice) GiveKeptLock();
+  ShowErrorMessage(1, "%s - 引数の数が違います。", entry.name);
+  return RejectCall(context);
+}
+
+int builtin_dispatch::AfterFault(const BuiltinEntry& entry, LONG held) {
+  // The scripts stop as on a runtime error; the window stays, and the exit still saves.
+  ScriptContext* current = g_currentContext;
+  GiveBuiltinLockAfterFault(held);
+  g_stopScripts = 1;
+  ShowErrorMessage(1, "%s - 実行中に例外が発生しました。", entry.name);
+  return RejectCall(current);
+}
 
 int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
                     ScriptContext* context) {
-  return Dispatch<false>(table, count, number, context);
+  return Dispatch<false, GivenTable>(number, context, table, count);
 }
 
 int DispatchBuiltinInSlice(const BuiltinEntry* table, uint32_t count, uint32_t number,
                            ScriptContext* context) {
-  return Dispatch<true>(table, count, number, context);
+  return Dispatch<true, GivenTable>(number, context, table, count);
 }
 
 void EndBuiltinSlice() { GiveKeptLock(); }

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "host/settings.h"
 #include "script/builtins/builtin.h"
+#include "script/builtins/fault_guard.h"
 #include "script/vm/context.h"
 #include "script/vm/interpreter.h"
 
@@ -40,7 +42,7 @@ void GiveBuiltinLock();
 // slice-end handler, a call that keeps the slice keeps the lock too while no other thread
 // waits for it, until the thread's next builtin or the end of the slice (see
 // dispatcher.cpp); so it is called from slices only.
-int CallBuiltin(uint32_t number, ScriptContext* context);
+extern const TrapHandler CallBuiltin;
 // The slice-end handler that goes with CallBuiltin: gives back a lock kept by the thread.
 void EndBuiltinSlice();
 
@@ -50,3 +52,119 @@ int DispatchBuiltinInSlice(const BuiltinEntry* table, uint32_t count, uint32_t n
 // The same for a call from outside a slice: the lock is always given back.
 int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
                     ScriptContext* context);
+
+// The dispatcher's body, inline in CallBuiltin and in the two functions above; its rare
+// paths (a rejected call, a fault, a lock that others wait for) are out of line in
+// dispatcher.cpp, which also says what the lock's words below mean.
+namespace builtin_dispatch {
+struct LockWords {
+  volatile DWORD owner;       // the thread that holds the lock, 0 = none; owner-written
+  LONG depth;                 // written by the owner only
+  volatile LONG waiterCount;  // changed under the queue's guard, read without it
+  bool kept;                  // the owner keeps the lock for the rest of its slice
+};
+extern LockWords g_lock;
+
+// The calling thread's id, from its information block (as GetCurrentThreadId reads it).
+inline DWORD CurrentThreadId() {
+  DWORD id;
+  __asm__("movl %%fs:0x24, %0" : "=r"(id));
+  return id;
+}
+
+void TakeLockInTurn(DWORD self);  // queues behind the waiters
+int RejectNumber(uint32_t number, ScriptContext* context, bool in_slice);
+int RejectArgumentCount(const BuiltinEntry& entry, ScriptContext* context, bool in_slice);
+int AfterFault(const BuiltinEntry& entry, LONG held);
+
+inline void TakeLock() {
+  const DWORD self = CurrentThreadId();
+  if (g_lock.owner == self) {
+    EnterCriticalSection(&g_builtinLock);
+    ++g_lock.depth;
+  } else if (g_lock.waiterCount == 0 && TryEnterCriticalSection(&g_builtinLock)) {
+    g_lock.owner = self;
+    g_lock.depth = 1;
+  } else {
+    TakeLockInTurn(self);
+  }
+}
+
+inline void GiveLock() {
+  if (--g_lock.depth == 0) g_lock.owner = 0;
+  LeaveCriticalSection(&g_builtinLock);
+}
+
+// The first half of TakeLock for a call inside a slice: the kept lock is the call's own.
+inline void TakeLockInSlice() {
+  if (g_lock.owner == CurrentThreadId() && g_lock.kept) {
+    g_lock.kept = false;
+    if (g_lock.waiterCount == 0) return;
+    GiveLock();
+  }
+  TakeLock();
+}
+
+inline int32_t CallerArgumentCount(const ScriptContext* context) {
+  return CallerArgumentWords(reinterpret_cast<const uint32_t*>(
+      ScriptPointer(context->r[kStackRegister] + 4)));
+}
+
+// Where the dispatcher finds its table: the builtin list's own (in CallBuiltin), or one given
+// with the call, as here.
+struct GivenTable {
+  static const BuiltinEntry* Entries(const BuiltinEntry* table, uint32_t) { return table; }
+  static uint32_t Count(const BuiltinEntry*, uint32_t count) { return count; }
+};
+
+// The dispatcher, a trap handler when Table needs nothing `given`. Inside a slice
+// (`in_slice`) the lock may be kept for the rest of it, when the interpreter gives it back
+// at the slice's end. The handler runs under the fault guard, written out here so that the
+// call has a frame of its own only.
+template <bool in_slice, typename Table, typename... Given>
+int Dispatch(uint32_t number, ScriptContext* context, Given... given) {
+  if (__builtin_expect(number >= Table::Count(given...), 0)) {
+    return RejectNumber(number, context, in_slice);
+  }
+  const BuiltinEntry& entry = Table::Entries(given...)[number];
+  // Before the lock: reads only the calling thread's own stack and code.
+  if (__builtin_expect(g_debugMode != 0, 0) && entry.argumentCount >= 0 &&
+      CallerArgumentCount(context) != entry.argumentCount) {
+    return RejectArgumentCount(entry, context, in_slice);
+  }
+  if (in_slice) {
+    TakeLockInSlice();
+  } else {
+    TakeLock();
+  }
+  const LONG held = g_lock.depth;
+  g_currentContext = context;
+  const BuiltinHandler handler = entry.handler;
+  uint32_t* const args =
+      reinterpret_cast<uint32_t*>(ScriptPointer(context->r[kStackRegister] + 4));
+  int32_t result;
+  if (__builtin_expect(GuardInline(), 1)) {
+    GuardFrame frame;
+    BeginGuard(frame);
+    if (__builtin_setjmp(frame.jump)) {
+      RecoverGuard(frame);
+      return AfterFault(entry, held);
+    }
+    EnterGuard(frame);
+    result = handler(args);
+    LeaveGuard(frame);
+  } else {
+    bool faulted;
+    result = CallHandlerGuarded(handler, args, &faulted);
+    if (faulted) return AfterFault(entry, held);
+  }
+  g_currentContext->r[kResultRegister] = static_cast<uint32_t>(result);
+  if (in_slice && !entry.yield && g_lock.depth == 1 && g_lock.waiterCount == 0 &&
+      g_sliceEndHandler == EndBuiltinSlice) {
+    g_lock.kept = true;
+  } else {
+    GiveLock();
+  }
+  return entry.yield;
+}
+}  // namespace builtin_dispatch

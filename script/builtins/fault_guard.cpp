@@ -6,52 +6,29 @@
 
 #include <windows.h>
 
-namespace {
-struct GuardFrame {
-  void* jump[5];                       // __builtin_setjmp's buffer
-  GuardFrame* previous;                // the guard this one is nested in, or null
-  EXCEPTION_REGISTRATION_RECORD* seh;  // the head of the handler chain at the start
-  uint16_t fpuControl;                 // the x87 control word and SSE state at the start
-  uint32_t mxcsr;
-};
+uint32_t fault_guard::g_slotOffset;
 
+namespace {
 DWORD g_guardSlot = TLS_OUT_OF_INDEXES;  // thread-local GuardFrame*
 
-// The thread information block (at fs:0) holds the thread's last error at 0x34 and the
-// values of the first 64 thread-local slots from 0xE10, which is where TlsGetValue and
-// TlsSetValue read and write them. The guard goes there itself on every builtin call;
-// it leaves the last error as TlsGetValue leaves it (cleared).
+// The thread information block (at fs:0) holds the values of the first 64 thread-local
+// slots from 0xE10, which is where TlsGetValue and TlsSetValue read and write them. The
+// guard goes there itself on every builtin call; it leaves the last error as TlsGetValue
+// leaves it (cleared).
 constexpr DWORD kBlockSlots = 64;
 constexpr uint32_t kBlockSlotsOffset = 0xE10;
-constexpr uint32_t kLastErrorOffset = 0x34;
-uint32_t g_guardSlotOffset;  // fs offset of the slot's value, 0 when it is not in the block
 
 GuardFrame* CurrentGuard() {
-  if (!g_guardSlotOffset) return static_cast<GuardFrame*>(TlsGetValue(g_guardSlot));
-  GuardFrame* frame;
-  __asm__ volatile("movl %%fs:(%1), %0" : "=r"(frame) : "r"(g_guardSlotOffset) : "memory");
-  __asm__ volatile("movl $0, %%fs:%c0" : : "i"(kLastErrorOffset) : "memory");
-  return frame;
+  if (!GuardInline()) return static_cast<GuardFrame*>(TlsGetValue(g_guardSlot));
+  return fault_guard::ReadSlot();
 }
 
 void SetCurrentGuard(GuardFrame* frame) {
-  if (!g_guardSlotOffset) {
+  if (!GuardInline()) {
     TlsSetValue(g_guardSlot, frame);
     return;
   }
-  __asm__ volatile("movl %0, %%fs:(%1)" : : "r"(frame), "r"(g_guardSlotOffset) : "memory");
-}
-
-// The head of the thread's chain of frame-based handlers: the first word of its
-// information block, at fs:0.
-EXCEPTION_REGISTRATION_RECORD* HandlerChain() {
-  EXCEPTION_REGISTRATION_RECORD* head;
-  __asm__ volatile("movl %%fs:0, %0" : "=r"(head));
-  return head;
-}
-
-void SetHandlerChain(EXCEPTION_REGISTRATION_RECORD* head) {
-  __asm__ volatile("movl %0, %%fs:0" : : "r"(head) : "memory");
+  fault_guard::WriteSlot(frame);
 }
 
 bool IsFault(DWORD code) {
@@ -80,7 +57,7 @@ LONG CALLBACK OnFault(EXCEPTION_POINTERS* info) {
   const DWORD error = GetLastError();
   auto* frame = static_cast<GuardFrame*>(TlsGetValue(g_guardSlot));
   SetLastError(error);
-  if (!frame || HandlerChain() != frame->seh) return EXCEPTION_CONTINUE_SEARCH;
+  if (!frame || fault_guard::HandlerChain() != frame->seh) return EXCEPTION_CONTINUE_SEARCH;
   CONTEXT* context = info->ContextRecord;
   // Go on in RecoverFromFault as if it had just been called, below the faulting frame,
   // with the direction flag clear as every call expects.
@@ -93,8 +70,10 @@ LONG CALLBACK OnFault(EXCEPTION_POINTERS* info) {
 bool InstallGuard() {
   static const bool installed = [] {
     g_guardSlot = TlsAlloc();
-    if (g_guardSlot < kBlockSlots) g_guardSlotOffset = kBlockSlotsOffset + 4 * g_guardSlot;
-    return g_guardSlot != TLS_OUT_OF_INDEXES && AddVectoredExceptionHandler(1, OnFault) != nullptr;
+    if (g_guardSlot == TLS_OUT_OF_INDEXES || !AddVectoredExceptionHandler(1, OnFault)) return false;
+    // From here on the dispatcher writes the guard out itself.
+    if (g_guardSlot < kBlockSlots) fault_guard::g_slotOffset = kBlockSlotsOffset + 4 * g_guardSlot;
+    return true;
   }();
   return installed;
 }
@@ -105,15 +84,10 @@ int32_t CallHandlerGuarded(BuiltinHandler handler, uint32_t* args, bool* faulted
   if (!InstallGuard()) return handler(args);
   GuardFrame frame;
   frame.previous = CurrentGuard();
-  frame.seh = HandlerChain();
-  __asm__ volatile("fnstcw %0" : "=m"(frame.fpuControl));
-  __asm__ volatile("stmxcsr %0" : "=m"(frame.mxcsr));
+  fault_guard::SaveState(frame);
   if (__builtin_setjmp(frame.jump)) {
-    // Back from a fault: the handler's frames are gone. Put back what a call preserves.
     SetCurrentGuard(frame.previous);
-    SetHandlerChain(frame.seh);
-    __asm__ volatile("fninit\n\tfldcw %0" : : "m"(frame.fpuControl));
-    __asm__ volatile("ldmxcsr %0" : : "m"(frame.mxcsr));
+    fault_guard::RestoreState(frame);
     *faulted = true;
     return 0;
   }

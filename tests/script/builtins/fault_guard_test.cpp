@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "host/settings.h"
@@ -39,6 +40,15 @@ int32_t ProbesABadAddress(uint32_t*) {
 // A float after a fault: the x87 and SSE state are as before it.
 int32_t Halves(uint32_t* args) { return FloatResult(ArgFloat(args, 0) * 0.5f); }
 
+// Another x87 control word and SSE state, then a fault.
+int32_t FaultsInAnotherFloatState(uint32_t*) {
+  const uint16_t control = 0x037F;
+  const uint32_t mxcsr = 0x1F80;
+  __asm__ volatile("fldcw %0\n\tldmxcsr %1" : : "m"(control), "m"(mxcsr));
+  *BadAddress() = 1;
+  return 5;
+}
+
 // The thread's last error as the handler finds it.
 int32_t ReadsTheLastError(uint32_t*) { return static_cast<int32_t>(GetLastError()); }
 int32_t CallsInner(uint32_t* args);
@@ -47,7 +57,7 @@ const BuiltinEntry kTable[] = {
     {1, "bad_write", WritesToABadAddress, 0}, {1, "divide", DividesByZero, 0},
     {1, "locked", FaultsHoldingTheLockTwice, 0}, {1, "probe", ProbesABadAddress, 0},
     {1, "halves", Halves, 1}, {1, "last_error", ReadsTheLastError, 0},
-    {1, "outer", CallsInner, 2},
+    {1, "outer", CallsInner, 2}, {1, "float_state", FaultsInAnotherFloatState, 0},
 };
 constexpr uint32_t kEntries = sizeof kTable / sizeof kTable[0];
 
@@ -165,6 +175,46 @@ TEST_F(FaultGuard, AGuardInsideAGuardHandsFaultsBackOutward) {
     EXPECT_TRUE(LockIsFreeElsewhere());
   }
   g_stopScripts = 0;
+}
+
+// Whichever way the guard is reached, a fault gives the caller back its own x87 control
+// word and SSE state, the status flags included, and the thread's next fault is caught.
+TEST_F(FaultGuard, AFaultGivesBackTheCallersFloatState) {
+  g_errorLevel = 0;  // no box: nothing runs between the call and the reading
+  const uint16_t control = 0x0E7F;  // rounding up, 64-bit precision
+  const uint32_t mxcsr = 0x5F80 | 0x21;  // rounding up, flush to zero, two status flags
+  const std::function<void()> ways[] = {
+      [] {
+        bool faulted = false;
+        CallHandlerGuarded(FaultsInAnotherFloatState, nullptr, &faulted);
+        EXPECT_TRUE(faulted);
+      },
+      [] { Dispatch(7); },
+      [] {
+        ScriptCall call({});
+        ScriptContext context{};
+        context.r[7] = ScriptAddress(call.args() - 1);
+        DispatchBuiltinInSlice(kTable, kEntries, 7, &context);
+        EXPECT_EQ(context.state, SCRIPT_STATE_EXIT);
+      },
+  };
+  for (int way = 0; way < 3; ++way) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(testing::Message() << "way " << way << ", round " << round);
+      g_stopScripts = 0;
+      uint16_t saved_control, control_after;
+      uint32_t saved_mxcsr, mxcsr_after;
+      __asm__ volatile("fnstcw %0\n\tstmxcsr %1" : "=m"(saved_control), "=m"(saved_mxcsr));
+      __asm__ volatile("fldcw %0\n\tldmxcsr %1" : : "m"(control), "m"(mxcsr));
+      ways[way]();
+      __asm__ volatile("fnstcw %0\n\tstmxcsr %1" : "=m"(control_after), "=m"(mxcsr_after));
+      __asm__ volatile("fldcw %0\n\tldmxcsr %1" : : "m"(saved_control), "m"(saved_mxcsr));
+      EXPECT_EQ(control_after, control);
+      EXPECT_EQ(mxcsr_after, mxcsr);
+      EXPECT_EQ(g_stopScripts, way ? 1 : 0);
+      EXPECT_TRUE(LockIsFreeElsewhere());
+    }
+  }
 }
 
 }  // namespace
