@@ -40,7 +40,7 @@ int g_spareTurnCount;
 // does a runtime error, before its message). A slice is at most 255 instructions, so the
 // lock is kept for a few microseconds at most, and a thread that asks for the lock
 // meanwhile gets it before the keeper's next builtin: the keeper finds it waiting, gives the
-// lock back and asks again in turn. Only the owner reads or writes the flag (`kept`).
+// lock back and asks again in turn. Only the owner sets or clears `keeper`.
 builtin_dispatch::LockWords builtin_dispatch::g_lock;
 
 using namespace builtin_dispatch;
@@ -83,8 +83,8 @@ void builtin_dispatch::TakeLockInTurn(DWORD self) {
 namespace {
 // The slice's end, and any way out of it (a rejected call, a runtime error).
 void GiveKeptLock() {
-  if (g_lock.owner == CurrentThreadId() && g_lock.kept) {
-    g_lock.kept = false;
+  if (g_lock.keeper == CurrentThreadId()) {
+    g_lock.keeper = 0;
     GiveLock();
   }
 }

@@ -53,15 +53,16 @@ int DispatchBuiltinInSlice(const BuiltinEntry* table, uint32_t count, uint32_t n
 int DispatchBuiltin(const BuiltinEntry* table, uint32_t count, uint32_t number,
                     ScriptContext* context);
 
-// The dispatcher's body, inline in CallBuiltin and in the two functions above; its rare
-// paths (a rejected call, a fault, a lock that others wait for) are out of line in
-// dispatcher.cpp, which also says what the lock's words below mean.
+// The dispatcher, written once: CallBuiltin is its instance over the builtin table, and the
+// two functions above run it over the table they are given. Its rare paths (a rejected
+// call, a fault, a lock that others wait for) are out of line in dispatcher.cpp, which
+// also says what the lock's words below mean.
 namespace builtin_dispatch {
 struct LockWords {
   volatile DWORD owner;       // the thread that holds the lock, 0 = none; owner-written
   LONG depth;                 // written by the owner only
   volatile LONG waiterCount;  // changed under the queue's guard, read without it
-  bool kept;                  // the owner keeps the lock for the rest of its slice
+  DWORD keeper;               // the owner, while it keeps the lock for the rest of its slice
 };
 extern LockWords g_lock;
 
@@ -97,8 +98,8 @@ inline void GiveLock() {
 
 // The first half of TakeLock for a call inside a slice: the kept lock is the call's own.
 inline void TakeLockInSlice() {
-  if (g_lock.owner == CurrentThreadId() && g_lock.kept) {
-    g_lock.kept = false;
+  if (g_lock.keeper == CurrentThreadId()) {
+    g_lock.keeper = 0;
     if (g_lock.waiterCount == 0) return;
     GiveLock();
   }
@@ -137,7 +138,7 @@ int Dispatch(uint32_t number, ScriptContext* context, Given... given) {
   } else {
     TakeLock();
   }
-  const LONG held = g_lock.depth;
+  volatile LONG held = g_lock.depth;  // read only after a fault
   g_currentContext = context;
   const BuiltinHandler handler = entry.handler;
   uint32_t* const args =
@@ -161,7 +162,7 @@ int Dispatch(uint32_t number, ScriptContext* context, Given... given) {
   g_currentContext->r[kResultRegister] = static_cast<uint32_t>(result);
   if (in_slice && !entry.yield && g_lock.depth == 1 && g_lock.waiterCount == 0 &&
       g_sliceEndHandler == EndBuiltinSlice) {
-    g_lock.kept = true;
+    g_lock.keeper = g_lock.owner;
   } else {
     GiveLock();
   }

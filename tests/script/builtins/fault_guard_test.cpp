@@ -181,8 +181,8 @@ TEST_F(FaultGuard, AGuardInsideAGuardHandsFaultsBackOutward) {
 // word and SSE state, the status flags included, and the thread's next fault is caught.
 TEST_F(FaultGuard, AFaultGivesBackTheCallersFloatState) {
   g_errorLevel = 0;  // no box: nothing runs between the call and the reading
-  const uint16_t control = 0x0E7F;  // rounding up, 64-bit precision
-  const uint32_t mxcsr = 0x5F80 | 0x21;  // rounding up, flush to zero, two status flags
+  const uint16_t control = 0x0E7F;       // rounding toward zero, double precision
+  const uint32_t mxcsr = 0x5F80 | 0x21;  // rounding up, two status flags
   const std::function<void()> ways[] = {
       [] {
         bool faulted = false;
