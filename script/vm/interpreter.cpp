@@ -302,12 +302,16 @@ int RunSlice(ScriptContext* context) {
 // The compiler pushes each argument right after the movl or lea that sets it: that push
 // runs in the movl's or the lea's handler, once they have been counted and the stop flag
 // read, with the value at hand.
-#define RUN_PUSH_VALUE(value)               \
+#define PUSH_VALUE(value)                   \
   do {                                      \
     R[7] -= 4;                              \
     if (!STACK_OK(R[7])) goto stack_error;  \
     Store32(R[7], value);                   \
-    NEXT();                                 \
+  } while (0)
+#define RUN_PUSH_VALUE(value) \
+  do {                        \
+    PUSH_VALUE(value);        \
+    NEXT();                   \
   } while (0)
 
 // The instructions with handlers for fixed register bytes: each one from its operands
@@ -330,8 +334,15 @@ int RunSlice(ScriptContext* context) {
       R[B_] = local - (a_value);                                                        \
       pc += 2;                                                                          \
       CHECK();                                                                          \
-      /* A loop's test i < n: the compiler jumps out on jge. */                         \
-      TO_OPCODE_HANDLER(JGE);                                                           \
+      /* A loop's test i < n: the compiler jumps out on jge. An argument n - k is */    \
+      /* pushed instead. */                                                             \
+      if (*pc == OP_JGE) {                                                              \
+        ++pc;                                                                           \
+        goto op_JGE;                                                                    \
+      }                                                                                 \
+      if ((B_) == 2 && WordAt(pc) == (OP_PUSH | 0x27 << 8)) TO_HANDLER(PUSH, 0x27);     \
+      if ((B_) == 3 && WordAt(pc) == (OP_PUSH | 0x37 << 8)) TO_HANDLER(PUSH, 0x37);     \
+      DISPATCH();                                                                       \
     }                                                                                   \
     if (next == (OP_ADD | kPair)) {                                                     \
       R[B_] = local + (a_value);                                                        \
@@ -416,10 +427,24 @@ int RunSlice(ScriptContext* context) {
   IMM();                           \
   Store32(R[6] + imm, R[S_]);      \
   NEXT()
-#define RUN_PUSH(S_, D_) RUN_PUSH_VALUE(R[S_])
-#define RUN_ADD(S_, D_) \
-  R[D_] += R[S_];       \
-  NEXT()
+// The compiler keeps r0 across a call by exchanging it with the last argument's register
+// right after that argument's push: push rS, r7; xchg rS, r0; call.
+#define RUN_PUSH(S_, D_)                                                               \
+  do {                                                                                 \
+    PUSH_VALUE(R[S_]);                                                                 \
+    CHECK();                                                                           \
+    if (kFixedRegisters && (S_) == 2 && WordAt(pc) == (OP_XCHG | 0x20 << 8))           \
+      TO_HANDLER(XCHG, 0x20);                                                          \
+    if (kFixedRegisters && (S_) == 3 && WordAt(pc) == (OP_XCHG | 0x30 << 8))           \
+      TO_HANDLER(XCHG, 0x30);                                                          \
+    DISPATCH();                                                                        \
+  } while (0)
+// A function's result computed last, in r0, before its leave.
+#define RUN_ADD(S_, D_)                                      \
+  R[D_] += R[S_];                                            \
+  CHECK();                                                   \
+  if (kFixedRegisters && (D_) == 0) TO_OPCODE_HANDLER(LEAVE); \
+  DISPATCH()
 #define RUN_SUB(S_, D_)     \
   FLAGS(R[D_], R[S_]);      \
   R[D_] -= R[S_];           \
@@ -439,13 +464,15 @@ int RunSlice(ScriptContext* context) {
 #define RUN_CMP(S_, D_)    \
   FLAGS(R[D_], R[S_]);     \
   NEXT()
+// The compiler's xchg is the one before a call (above).
 #define RUN_XCHG(S_, D_)            \
   do {                              \
     const uint32_t t = R[S_];       \
     R[S_] = R[D_];                  \
     R[D_] = t;                      \
-  } while (0);                      \
-  NEXT()
+    CHECK();                        \
+    TO_OPCODE_HANDLER(CALL);        \
+  } while (0)
 #define RUN_STORE_8_IND(S_, D_) \
   Store8(R[D_], R[S_]);         \
   NEXT()
@@ -1025,6 +1052,7 @@ done:
 #undef FLAGS
 #undef JUMP_IF
 #undef ENTER_FROM
+#undef PUSH_VALUE
 #undef RET_FROM
 #undef DISPATCH
 #undef TO_HANDLER

@@ -169,7 +169,7 @@ class Builder {
         OP_LEA_FRAME,      OP_LOAD_U8_FRAME,  OP_LOAD_S8_FRAME, OP_LOAD_U16_FRAME,
         OP_LOAD_S16_FRAME, OP_LOAD_32_FRAME,  OP_STORE_8_FRAME, OP_STORE_16_FRAME,
         OP_STORE_32_FRAME};
-    const uint8_t kind = in_.Byte() % 22;
+    const uint8_t kind = in_.Byte() % 23;
     switch (kind) {
       case 0:
       case 1: {  // register to register
@@ -527,6 +527,64 @@ class Builder {
           Regs(Any(), Writable());
         }
         Op(OP_RET);
+        const uint32_t after = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
+        std::memcpy(&code_[jump_target], &after, 4);
+        break;
+      }
+      case 21: {  // f(n - k) as the compiler writes it (movl $k, rA; movl n(r6), rB; sub rA, rB;
+                  // push rB, r7; xchg rB, r0; call f; add r7, r7, 4), or with one step in
+                  // another form; f returns a sum in r0 (add rX, r0; leave; ret), or is a stub
+        Frame();
+        const uint32_t a = in_.Byte() % 2;
+        const uint32_t b = a + 2;
+        Op(OP_MOV_IMM);
+        ExactRegs(a, a);
+        Word(in_.Word());
+        Op(OP_LOAD_32_FRAME);
+        ExactRegs(kFrameRegister, b);
+        Word(Displacement());
+        Op(OP_SUB);
+        if (in_.Byte() % 4) ExactRegs(a, b);
+        else Regs(Any(), Any());
+        const uint32_t pushed = in_.Byte() % 4 ? b : Temp();
+        Op(OP_PUSH);
+        if (in_.Byte() % 4) ExactRegs(pushed, kStackRegister);
+        else Regs(pushed, Any());
+        if (in_.Byte() % 4) {
+          Op(OP_XCHG);
+          if (in_.Byte() % 4) ExactRegs(pushed, 0);
+          else Regs(Any(), Any());
+        }
+        const uint32_t callee = in_.Byte() % 4;  // a function, a stub, or no call
+        if (callee == 3) break;
+        Op(OP_CALL);
+        const size_t call_target = code_.size();
+        Word(0);
+        Op(OP_ADD_IMM);
+        ExactRegs(kStackRegister, kStackRegister);
+        Word(4);
+        Op(OP_JMP);
+        const size_t jump_target = code_.size();
+        Word(0);
+        const uint32_t function = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
+        std::memcpy(&code_[call_target], &function, 4);
+        if (callee == 2) {
+          Op(OP_TRAP);
+          code_.push_back(in_.Byte());
+          code_.push_back(in_.Byte() & 1);
+          Op(OP_RET);
+        } else {
+          const uint32_t locals = in_.Byte() % 4 * 4;
+          Op(OP_ENTER);
+          Word(locals);
+          Op(OP_ADD);
+          if (in_.Byte() % 4) ExactRegs(1 + in_.Byte() % 3, 0);
+          else Regs(Any(), Writable());
+          if (in_.Byte() % 4 == 0) Op(OP_NOP);
+          Op(OP_LEAVE);
+          Word(locals);
+          Op(OP_RET);
+        }
         const uint32_t after = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
         std::memcpy(&code_[jump_target], &after, 4);
         break;

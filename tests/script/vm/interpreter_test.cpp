@@ -601,6 +601,26 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
   };
   const std::string kStubCases[] = {stub(1, 0), stub(1, 1), stub(1, 2), stub(1, 3),
                                     stub(2, 1), stub(0, 1), stub(3, 3)};
+  // A call as the compiler writes it for f(n - k), in either register form (movl into r0 or
+  // r1), and a function returning a sum; "second" at the given step.
+  const auto call = [](int a, int second) {
+    const std::string ra = "r" + std::to_string(a), rb = "r" + std::to_string(a + 2);
+    const std::string steps[] = {"MOV_IMM " + ra + ", 2",
+                                 "LOAD_32_FRAME r6, " + rb + ", -8",
+                                 "SUB " + ra + ", " + rb,
+                                 "PUSH " + rb + ", r7",
+                                 "XCHG " + rb + ", r0",
+                                 "CALL f\nADD_IMM r7, 4\nJMP out\nf:",
+                                 "ENTER 0",
+                                 "ADD r3, r0",
+                                 "LEAVE 0",
+                                 "RET\nout:"};
+    std::string code;
+    for (int i = 0; i < 10; ++i) code += (i == second ? "second: " : "") + steps[i] + "\n";
+    return code;
+  };
+  const std::string kCallCases[] = {call(0, 3), call(0, 4), call(0, 5), call(0, 6), call(0, 7),
+                                    call(0, 8), call(1, 3), call(1, 4), call(1, 5)};
   const PairCase kCases[] = {
       {"LEA_FRAME r2, 4\nsecond: LOAD_32_IND r2, r3", 1},
       {"LEA_FRAME r6, r2, 4\nsecond: LOAD_32_IND r2, r3", 1},
@@ -662,6 +682,15 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       {kStubCases[4].c_str(), 2, true},
       {kStubCases[5].c_str(), 2, true},
       {kStubCases[6].c_str(), 3},
+      {kCallCases[0].c_str(), 3},
+      {kCallCases[1].c_str(), 4},
+      {kCallCases[2].c_str(), 5},
+      {kCallCases[3].c_str(), 6},
+      {kCallCases[4].c_str(), 7},
+      {kCallCases[5].c_str(), 8},
+      {kCallCases[6].c_str(), 3},
+      {kCallCases[7].c_str(), 4},
+      {kCallCases[8].c_str(), 5},
   };
   SetTrapHandler(StubTrap);
   ScriptContext* context = machine_.context();
