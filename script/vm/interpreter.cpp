@@ -110,7 +110,7 @@ inline uint32_t SignExtend16(uint32_t v) {
 #define PAIR_BYTES(X, op) \
   X(op, 0x02) X(op, 0x03) X(op, 0x13) X(op, 0x23) X(op, 0x20) X(op, 0x21) X(op, 0x30) X(op, 0x10)
 #define SPECIALIZED_HANDLERS(X)                                                              \
-  SAME_REGISTER_BYTES(X, MOV_IMM) SAME_REGISTER_BYTES(X, MOV_SYM)                           \
+  X(MUL, 0x03) SAME_REGISTER_BYTES(X, MOV_IMM) SAME_REGISTER_BYTES(X, MOV_SYM)                         \
   SAME_REGISTER_BYTES(X, CMP_IMM) SAME_REGISTER_BYTES(X, LOAD_S8_IND)                       \
   SAME_REGISTER_BYTES(X, LOAD_U8_IND) SAME_REGISTER_BYTES(X, LOAD_32_IND)                   \
   FRAME_DEST_BYTES(X, LOAD_32_FRAME) FRAME_DEST_BYTES(X, LEA_FRAME)                         \
@@ -352,7 +352,10 @@ int RunSlice(ScriptContext* context) {
     if (next == (OP_AND | kPair)) {                                                     \
       R[B_] = local & (a_value);                                                        \
       pc += 2;                                                                          \
-      NEXT();                                                                           \
+      CHECK();                                                                          \
+      /* An index i & m, scaled next to an element's offset. */                         \
+      if ((B_) == 3 && WordAt(pc) == (OP_MUL | 0x03 << 8)) TO_HANDLER(MUL, 0x03);       \
+      DISPATCH();                                                                       \
     }                                                                                   \
     if (next == (OP_SHL | kPair)) {                                                     \
       R[B_] = ShiftLeft(local, a_value);                                                \
@@ -445,6 +448,39 @@ int RunSlice(ScriptContext* context) {
   CHECK();                                                   \
   if (kFixedRegisters && (D_) == 0) TO_OPCODE_HANDLER(LEAVE); \
   DISPATCH()
+// a[i] on 4-byte elements, as the compiler writes it: movl $4, r0; i into r3; mul r0, r3;
+// movsym a, r1; add r3, r1; movl (r1), r1, and often push r1, r7 as an argument. Entered
+// with the mul run (offset is its product) and the movsym next; the rest runs here, each
+// instruction after the one before has been counted and the stop flag read.
+#define RUN_LOAD_ELEMENT(offset)                                      \
+  do {                                                                \
+    const uint32_t base = UnalignedWord(pc + 2);                      \
+    R[1] = base;                                                      \
+    pc += 6;                                                          \
+    CHECK();                                                          \
+    if (WordAt(pc) != (OP_ADD | 0x31 << 8)) DISPATCH();               \
+    const uint32_t element = base + (offset);                         \
+    R[1] = element;                                                   \
+    pc += 2;                                                          \
+    CHECK();                                                          \
+    if (WordAt(pc) != (OP_LOAD_32_IND | 0x11 << 8)) DISPATCH();       \
+    const uint32_t value = Load32(element);                           \
+    R[1] = value;                                                     \
+    pc += 2;                                                          \
+    CHECK();                                                          \
+    if (WordAt(pc) != (OP_PUSH | 0x17 << 8)) DISPATCH();              \
+    pc += 2;                                                          \
+    RUN_PUSH_VALUE(value);                                            \
+  } while (0)
+#define RUN_MUL(S_, D_)                                                                \
+  do {                                                                                 \
+    const uint32_t product = R[D_] * R[S_];                                            \
+    R[D_] = product;                                                                   \
+    CHECK();                                                                           \
+    if (kFixedRegisters && (D_) == 3 && WordAt(pc) == (OP_MOV_SYM | 0x11 << 8))         \
+      RUN_LOAD_ELEMENT(product);                                                       \
+    DISPATCH();                                                                        \
+  } while (0)
 #define RUN_SUB(S_, D_)     \
   FLAGS(R[D_], R[S_]);      \
   R[D_] -= R[S_];           \
@@ -919,8 +955,7 @@ op_SUB_IMM:
   NEXT();
 op_MUL:
   REGS();
-  R[d] *= R[s];
-  NEXT();
+  RUN_MUL(s, d);
 op_DIV:
   REGS();
   if (R[s] == 0) goto divide_error;

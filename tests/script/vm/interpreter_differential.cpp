@@ -169,7 +169,7 @@ class Builder {
         OP_LEA_FRAME,      OP_LOAD_U8_FRAME,  OP_LOAD_S8_FRAME, OP_LOAD_U16_FRAME,
         OP_LOAD_S16_FRAME, OP_LOAD_32_FRAME,  OP_STORE_8_FRAME, OP_STORE_16_FRAME,
         OP_STORE_32_FRAME};
-    const uint8_t kind = in_.Byte() % 23;
+    const uint8_t kind = in_.Byte() % 24;
     switch (kind) {
       case 0:
       case 1: {  // register to register
@@ -587,6 +587,46 @@ class Builder {
         }
         const uint32_t after = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
         std::memcpy(&code_[jump_target], &after, 4);
+        break;
+      }
+      case 22: {  // a[i & m] on 4-byte elements as the compiler writes it (movl $4, r0; movl $m, r2;
+                  // movl i(r6), r3; and r2, r3; mul r0, r3; movsym a, r1; add r3, r1;
+                  // movl (r1), r1; push r1, r7), or with one step in another form
+        Frame();
+        Op(OP_MOV_IMM);  // r1 inside the window, for the forms that add to it as it stands
+        Regs(0, 1);
+        Word(WindowAddress(in_.Byte() % 64));
+        Op(OP_MOV_IMM);
+        ExactRegs(0, 0);
+        Word(in_.Byte() & 1 ? 4 : in_.Byte() % 8);
+        Op(OP_MOV_IMM);
+        ExactRegs(2, 2);
+        Word(in_.Byte() % 8);
+        Op(OP_LOAD_32_FRAME);
+        ExactRegs(kFrameRegister, 3);
+        Word(Displacement());
+        // Every form keeps the element inside the window: the compiler's register byte, the
+        // same registers with high nibble bits, or other registers whose values are small or
+        // not used for the address.
+        const auto step = [this](uint8_t op, uint32_t s, uint32_t d, uint32_t other_s, uint32_t other_d) {
+          Op(op);
+          switch (in_.Byte() % 4) {
+            case 0: Regs(s, d); break;
+            case 1: ExactRegs(other_s, other_d); break;
+            default: ExactRegs(s, d); break;
+          }
+        };
+        step(OP_AND, 2, 3, 0, 3);
+        step(OP_MUL, 0, 3, 2, 3);
+        step(OP_MOV_SYM, 1, 1, 1, 2);
+        Word(WindowAddress(in_.Byte() % 128));
+        step(OP_ADD, 3, 1, 0, 1);
+        step(OP_LOAD_32_IND, 1, 1, 1, Temp());
+        if (in_.Byte() % 4) {
+          Op(OP_PUSH);
+          if (in_.Byte() % 4) ExactRegs(1, kStackRegister);
+          else Regs(Any(), Any());
+        }
         break;
       }
       default:  // nothing, or a byte that is no opcode (rarely)

@@ -619,6 +619,18 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
     for (int i = 0; i < 10; ++i) code += (i == second ? "second: " : "") + steps[i] + "\n";
     return code;
   };
+  // a[i & 3] on 4-byte elements as the compiler writes it, pushed; "second" at the given step.
+  const auto element = [](int second) {
+    const char* const steps[] = {"MOV_IMM r0, 4",  "MOV_IMM r2, 3",     "LOAD_32_FRAME r6, r3, -8",
+                                 "AND r2, r3",     "MUL r0, r3",        "MOV_SYM r1, data",
+                                 "ADD r3, r1",     "LOAD_32_IND r1, r1", "PUSH r1, r7",
+                                 "NOP"};
+    std::string code;
+    for (int i = 0; i < 10; ++i) code += std::string(i == second ? "second: " : "") + steps[i] + "\n";
+    return code;
+  };
+  const std::string kElementCases[] = {element(4), element(5), element(6), element(7),
+                                       element(8), element(9)};
   const std::string kCallCases[] = {call(0, 3), call(0, 4), call(0, 5), call(0, 6), call(0, 7),
                                     call(0, 8), call(1, 3), call(1, 4), call(1, 5)};
   const PairCase kCases[] = {
@@ -691,6 +703,12 @@ TEST_F(InterpreterTest, PairsRunTogetherStillEndTheSliceBetweenThem) {
       {kCallCases[6].c_str(), 3},
       {kCallCases[7].c_str(), 4},
       {kCallCases[8].c_str(), 5},
+      {kElementCases[0].c_str(), 4},
+      {kElementCases[1].c_str(), 5},
+      {kElementCases[2].c_str(), 6},
+      {kElementCases[3].c_str(), 7},
+      {kElementCases[4].c_str(), 8},
+      {kElementCases[5].c_str(), 9},
   };
   SetTrapHandler(StubTrap);
   ScriptContext* context = machine_.context();
