@@ -110,7 +110,7 @@ inline uint32_t SignExtend16(uint32_t v) {
 #define PAIR_BYTES(X, op) \
   X(op, 0x02) X(op, 0x03) X(op, 0x13) X(op, 0x23) X(op, 0x20) X(op, 0x21) X(op, 0x30) X(op, 0x10)
 #define SPECIALIZED_HANDLERS(X)                                                              \
-  X(MUL, 0x03) SAME_REGISTER_BYTES(X, MOV_IMM) SAME_REGISTER_BYTES(X, MOV_SYM)                         \
+  X(MUL, 0x03) SAME_REGISTER_BYTES(X, MOV_IMM) SAME_REGISTER_BYTES(X, MOV_SYM)              \
   SAME_REGISTER_BYTES(X, CMP_IMM) SAME_REGISTER_BYTES(X, LOAD_S8_IND)                       \
   SAME_REGISTER_BYTES(X, LOAD_U8_IND) SAME_REGISTER_BYTES(X, LOAD_32_IND)                   \
   FRAME_DEST_BYTES(X, LOAD_32_FRAME) FRAME_DEST_BYTES(X, LEA_FRAME)                         \
