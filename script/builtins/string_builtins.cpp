@@ -57,14 +57,8 @@ size_t SpanOf(const char* text, const char* set, bool want) {
   return static_cast<size_t>(s - text);
 }
 
-int Compare(const char* a, const char* b, bool fold) {
-  if (!a || !b) return a ? 1 : b ? -1 : 0;
-  // Equal single-byte characters first, a byte at a time: they compare equal either way,
-  // and both texts go on at the start of a character.
-  while (*a == *b && *a != 0 && !IsLeadByte(static_cast<unsigned char>(*a))) {
-    ++a;
-    ++b;
-  }
+// The comparison from a and b on, both at the start of a character.
+__attribute__((noinline)) int CompareCharacters(const char* a, const char* b, bool fold) {
   for (;;) {
     const size_t na = CharLength(a), nb = CharLength(b);
     uint32_t ca = CharCode(a, na), cb = CharCode(b, nb);
@@ -77,6 +71,24 @@ int Compare(const char* a, const char* b, bool fold) {
     a += na;
     b += nb;
   }
+}
+
+// Bytes below 0x80 are whole characters (no lead byte is among them): a run of equal ones
+// is stepped over a byte at a time, and two that differ order the texts as their
+// characters do (with case folding they may still compare equal). Anything else goes on
+// in the general comparison, both texts at the start of a character.
+template <bool kFold>
+int Compare(const char* a, const char* b) {
+  if (!a || !b) return a ? 1 : b ? -1 : 0;
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(a);
+  const unsigned char* v = reinterpret_cast<const unsigned char*>(b);
+  while (*u == *v && static_cast<signed char>(*u) > 0) {
+    ++u;
+    ++v;
+  }
+  const uint32_t cu = *u, cv = *v;
+  if (!kFold && (cu | cv) < 0x80) return cu == cv ? 0 : cu < cv ? -1 : 1;
+  return CompareCharacters(reinterpret_cast<const char*>(u), reinterpret_cast<const char*>(v), kFold);
 }
 
 // Changes the single-byte letters from..to by delta; trail bytes stay as they are.
@@ -147,9 +159,9 @@ int32_t Builtin_strcat(uint32_t* args) {
   return Address(dst);
 }
 
-int32_t Builtin_strcmp(uint32_t* args) { return Compare(ArgPtr(args, 0), ArgPtr(args, 1), false); }
+int32_t Builtin_strcmp(uint32_t* args) { return Compare<false>(ArgPtr(args, 0), ArgPtr(args, 1)); }
 
-int32_t Builtin_strcmpi(uint32_t* args) { return Compare(ArgPtr(args, 0), ArgPtr(args, 1), true); }
+int32_t Builtin_strcmpi(uint32_t* args) { return Compare<true>(ArgPtr(args, 0), ArgPtr(args, 1)); }
 
 int32_t Builtin_strlwr(uint32_t* args) {
   char* text = ArgPtr(args, 0);

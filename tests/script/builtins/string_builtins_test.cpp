@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "script/builtins/dispatcher.h"
 #include "tests/script/builtins/builtin_call.h"
@@ -92,6 +93,59 @@ TEST(StringBuiltins, ComparisonsTakeCharactersWhole) {
   for (const Case& c : cases) {
     EXPECT_EQ(Sign(Call(Builtin_strcmp, c.a, c.b)), c.strcmp_sign) << c.a << " " << c.b;
     EXPECT_EQ(Sign(Call(Builtin_strcmpi, c.a, c.b)), c.strcmpi_sign) << c.a << " " << c.b;
+  }
+}
+
+// The comparison as the rules give it, a character at a time: a lead byte with a non-zero
+// byte after it is one character of code lead * 256 + trail, every other byte is a
+// character of its own, the terminator is 0; letters fold to lower case when asked.
+int ReferenceCompare(const char* a, const char* b, bool fold) {
+  if (!a || !b) return a ? 1 : b ? -1 : 0;
+  auto next = [fold](const unsigned char*& s) {
+    uint32_t code = *s;
+    if (code == 0) return code;
+    const bool lead = (code >= 0x81 && code <= 0x9F) || (code >= 0xE0 && code <= 0xFC);
+    if (lead && s[1] != 0) {
+      code = code << 8 | s[1];
+      s += 2;
+      return code;
+    }
+    ++s;
+    return fold && code >= 'A' && code <= 'Z' ? code + 32 : code;
+  };
+  const unsigned char* u = reinterpret_cast<const unsigned char*>(a);
+  const unsigned char* v = reinterpret_cast<const unsigned char*>(b);
+  for (;;) {
+    const uint32_t ca = next(u), cb = next(v);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
+}
+
+// Every pair of texts of up to three pieces: equal runs of every length, the first
+// difference in either byte of a two-byte character or against a byte of 0x80 and more,
+// a lead byte before the terminator, and one text a prefix of the other.
+TEST(StringBuiltins, ComparisonsMatchTheCharacterRulesExactly) {
+  const char* const pieces[] = {"a", "A", "z", "_", "\x7F", "ｱ", "ア", "ヂ", "表", "\x88\xA1", "\x95"};
+  std::vector<std::string> texts = {""};
+  for (size_t from = 0, length = 0; length < 3; ++length) {
+    const size_t to = texts.size();
+    for (size_t i = from; i < to; ++i)
+      for (const char* piece : pieces) texts.push_back(texts[i] + piece);
+    from = to;
+  }
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      ASSERT_EQ(Call(Builtin_strcmp, a.c_str(), b.c_str()), ReferenceCompare(a.c_str(), b.c_str(), false))
+          << a << " " << b;
+      ASSERT_EQ(Call(Builtin_strcmpi, a.c_str(), b.c_str()), ReferenceCompare(a.c_str(), b.c_str(), true))
+          << a << " " << b;
+    }
+  }
+  const char* const nulls[][2] = {{nullptr, nullptr}, {nullptr, ""}, {"", nullptr}, {"a", nullptr}};
+  for (const auto& pair : nulls) {
+    EXPECT_EQ(Call(Builtin_strcmp, pair[0], pair[1]), ReferenceCompare(pair[0], pair[1], false));
+    EXPECT_EQ(Call(Builtin_strcmpi, pair[0], pair[1]), ReferenceCompare(pair[0], pair[1], true));
   }
 }
 
