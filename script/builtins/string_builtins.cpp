@@ -27,8 +27,12 @@ size_t TextLength(const char* text) {
   return static_cast<size_t>(end - text);
 }
 
+// One index into both texts: a load, a store and the test per byte.
 void CopyText(char* dst, const char* src) {
-  while ((*dst++ = *src++) != 0) {
+  for (size_t i = 0;; ++i) {
+    const char c = src[i];
+    dst[i] = c;
+    if (c == 0) return;
   }
 }
 

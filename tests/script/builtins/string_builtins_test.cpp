@@ -186,6 +186,34 @@ TEST(StringBuiltins, CopyAndAppend) {
   EXPECT_EQ(std::string(buffer, 10), std::string("ab\0\x5c!\0###\0", 10));
 }
 
+// strcpy and strcat against the byte rules: the destination holds exactly its old text
+// (strcat), the source and one terminator, and every byte after that stays as it was.
+TEST(StringBuiltins, CopyAndAppendWriteUpToTheTerminatorOnly) {
+  const std::string texts[] = {"", "a", "abc", "表", "ab\x95", "ｱア!", "abcdefghij"};
+  for (const std::string& before : texts) {
+    for (const std::string& source : texts) {
+      std::string initial(24, '#');
+      initial.replace(0, before.size() + 1, before.c_str(), before.size() + 1);
+      std::string copied = initial, appended = initial;
+      EXPECT_EQ(AsPointer(Call(Builtin_strcpy, copied.data(), source.c_str())), copied.data());
+      EXPECT_EQ(AsPointer(Call(Builtin_strcat, appended.data(), source.c_str())), appended.data());
+      std::string expected_copy = initial, expected_append = initial;
+      expected_copy.replace(0, source.size() + 1, source.c_str(), source.size() + 1);
+      expected_append.replace(before.size(), source.size() + 1, source.c_str(), source.size() + 1);
+      EXPECT_EQ(copied, expected_copy) << before << " <- " << source;
+      EXPECT_EQ(appended, expected_append) << before << " + " << source;
+      EXPECT_EQ(Call(Builtin_strlen, appended.data()), static_cast<int>(before.size() + source.size()));
+    }
+  }
+  char buffer[4] = "ab";
+  EXPECT_EQ(Call(Builtin_strcpy, 0, "x"), 0);
+  EXPECT_EQ(Call(Builtin_strcpy, buffer, 0), 0);
+  EXPECT_EQ(Call(Builtin_strcat, 0, "x"), 0);
+  EXPECT_EQ(Call(Builtin_strcat, buffer, 0), 0);
+  EXPECT_STREQ(buffer, "ab");
+  EXPECT_EQ(Call(Builtin_strlen, 0), 0);
+}
+
 TEST(StringBuiltins, CharacterSearchSkipsTrailBytes) {
   struct Case {
     std::string text;
