@@ -163,7 +163,9 @@ int RunSlice(ScriptContext* context) {
 
   uint32_t R[8];
   const uint8_t* pc;
-  uint8_t z, l, b;
+  // The flags are 0 or 1, kept in whole words and stored to the context as bytes: as byte
+  // locals, their copies around a trap cost more.
+  uint32_t z, l, b;
   uint32_t stack_base, stack_size;
   int budget = kSliceInstructions;
   uint32_t s, d, imm;
@@ -177,6 +179,7 @@ int RunSlice(ScriptContext* context) {
   do {                                                                        \
     for (int i_ = 0; i_ < 8; ++i_) (to)[i_] = Separate((from)[i_]);           \
   } while (0)
+// Registers, pc and flags: what a trap's handler may change.
 #define LOAD_STATE_WITH(copy)                    \
   do {                                           \
     copy(R, context->r);                         \
@@ -184,19 +187,24 @@ int RunSlice(ScriptContext* context) {
     z = context->flagZ;                          \
     l = context->flagL;                          \
     b = context->flagB;                          \
+  } while (0)
+#define SAVE_STATE_WITH(copy)                           \
+  do {                                                  \
+    copy(context->r, R);                                \
+    context->pc = ScriptAddress(pc);                    \
+    context->flagZ = static_cast<uint8_t>(z);           \
+    context->flagL = static_cast<uint8_t>(l);           \
+    context->flagB = static_cast<uint8_t>(b);           \
+  } while (0)
+#define COPY_BLOCK(to, from) std::memcpy(to, from, sizeof R)
+// A slice's start also reads the stack's bounds. They are the program's, set when it is
+// created, and no handler moves them, so a trap does not read them back.
+#define LOAD_STATE()                             \
+  do {                                           \
+    LOAD_STATE_WITH(COPY_BLOCK);                 \
     stack_base = context->stackBase;             \
     stack_size = context->stackSize;             \
   } while (0)
-#define SAVE_STATE_WITH(copy)                    \
-  do {                                           \
-    copy(context->r, R);                         \
-    context->pc = ScriptAddress(pc);             \
-    context->flagZ = z;                          \
-    context->flagL = l;                          \
-    context->flagB = b;                          \
-  } while (0)
-#define COPY_BLOCK(to, from) std::memcpy(to, from, sizeof R)
-#define LOAD_STATE() LOAD_STATE_WITH(COPY_BLOCK)
 #define SAVE_STATE() SAVE_STATE_WITH(COPY_BLOCK)
 // The register byte, masked to r0-r7: nibbles 8-15 would index past the context.
 #define REGS()                                  \
