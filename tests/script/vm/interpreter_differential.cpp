@@ -114,6 +114,16 @@ class Builder {
   };
 
   void Op(uint8_t op) { code_.push_back(op); }
+  // Room for a code address that PointHere fills in once the code it names is written.
+  size_t AddressSlot() {
+    const size_t slot = code_.size();
+    Word(0);
+    return slot;
+  }
+  void PointHere(size_t slot) {
+    const uint32_t here = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
+    std::memcpy(&code_[slot], &here, 4);
+  }
   void Word(uint32_t w) {
     for (int i = 0; i < 4; ++i) code_.push_back(static_cast<uint8_t>(w >> (8 * i)));
   }
@@ -299,18 +309,15 @@ class Builder {
       }
       case 15: {  // a call of a function placed right behind the call, jumped over
         Op(OP_CALL);
-        const size_t call_target = code_.size();
-        Word(0);
+        const size_t call_target = AddressSlot();
         if (in_.Byte() & 1) {  // the argument clean-up
           Op(OP_ADD_IMM);
           Regs(in_.Byte() & 15, 7);
           Word(in_.Byte() % 3 * 4);
         }
         Op(OP_JMP);
-        const size_t jump_target = code_.size();
-        Word(0);
-        const uint32_t function = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
-        std::memcpy(&code_[call_target], &function, 4);
+        const size_t jump_target = AddressSlot();
+        PointHere(call_target);
         const uint32_t locals = in_.Byte() % 16 * 4;
         Op(OP_ENTER);
         Word(locals);
@@ -322,8 +329,7 @@ class Builder {
         Op(OP_LEAVE);
         Word(locals);
         Op(OP_RET);
-        const uint32_t after = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
-        std::memcpy(&code_[jump_target], &after, 4);
+        PointHere(jump_target);
         break;
       }
       case 16: {  // "local op constant" or "local op local", as the compiler writes them
@@ -487,8 +493,7 @@ class Builder {
       }
       case 20: {  // a call of a builtin's stub (trap N; ret) placed behind the call, jumped over
         Op(OP_CALL);
-        const size_t call_target = code_.size();
-        Word(0);
+        const size_t call_target = AddressSlot();
         switch (in_.Byte() % 4) {
           case 0:  // the argument clean-up as the compiler writes it
             Op(OP_ADD_IMM);
@@ -515,10 +520,8 @@ class Builder {
             break;
         }
         Op(OP_JMP);
-        const size_t jump_target = code_.size();
-        Word(0);
-        const uint32_t stub = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
-        std::memcpy(&code_[call_target], &stub, 4);
+        const size_t jump_target = AddressSlot();
+        PointHere(call_target);
         Op(OP_TRAP);
         code_.push_back(in_.Byte());
         code_.push_back(in_.Byte() & 1);
@@ -527,8 +530,7 @@ class Builder {
           Regs(Any(), Writable());
         }
         Op(OP_RET);
-        const uint32_t after = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
-        std::memcpy(&code_[jump_target], &after, 4);
+        PointHere(jump_target);
         break;
       }
       case 21: {  // f(n - k) as the compiler writes it (movl $k, rA; movl n(r6), rB; sub rA, rB;
@@ -558,16 +560,13 @@ class Builder {
         const uint32_t callee = in_.Byte() % 4;  // a function, a stub, or no call
         if (callee == 3) break;
         Op(OP_CALL);
-        const size_t call_target = code_.size();
-        Word(0);
+        const size_t call_target = AddressSlot();
         Op(OP_ADD_IMM);
         ExactRegs(kStackRegister, kStackRegister);
         Word(4);
         Op(OP_JMP);
-        const size_t jump_target = code_.size();
-        Word(0);
-        const uint32_t function = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
-        std::memcpy(&code_[call_target], &function, 4);
+        const size_t jump_target = AddressSlot();
+        PointHere(call_target);
         if (callee == 2) {
           Op(OP_TRAP);
           code_.push_back(in_.Byte());
@@ -585,8 +584,7 @@ class Builder {
           Word(locals);
           Op(OP_RET);
         }
-        const uint32_t after = Address(g_arena.image) + static_cast<uint32_t>(code_.size());
-        std::memcpy(&code_[jump_target], &after, 4);
+        PointHere(jump_target);
         break;
       }
       case 22: {  // a[i & m] on 4-byte elements as the compiler writes it (movl $4, r0; movl $m, r2;
