@@ -220,10 +220,13 @@ int RunSlice(ScriptContext* context) {
     pc += 4;                              \
   } while (0)
 #define STACK_OK(sp) (static_cast<uint32_t>((sp) - stack_base) < stack_size)
-// After every instruction: the stop flag, then the slice's count.
-#define CHECK()                                    \
-  do {                                             \
-    if (g_stopScripts || --budget == 0) goto done; \
+// After every instruction: the stop flag, then the slice's count. The flag is compared in
+// memory, one instruction with its jump, where the compiler would load the volatile into a
+// register and test it there.
+#define CHECK()                                                               \
+  do {                                                                        \
+    asm goto("cmpl $0, %0\n\tjne %l1" : : "m"(g_stopScripts) : "cc" : done); \
+    if (--budget == 0) goto done;                                             \
   } while (0)
 // To the handler of the instruction at pc, with pc past its opcode. The byte after the
 // opcode is read with it even when the instruction has no more: code lies in a program
