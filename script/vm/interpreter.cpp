@@ -325,6 +325,20 @@ int RunSlice(ScriptContext* context) {
     NEXT();                   \
   } while (0)
 
+// jge right after the compare of x with y, with both at hand: jumps when x >= y (not L, or
+// Z). Each way has its own dispatch, so that the processor predicts the instruction after
+// the jump apart from the one after the fall-through.
+#define RUN_JGE_ON(x, y)                                         \
+  do {                                                           \
+    if (static_cast<int32_t>(x) >= static_cast<int32_t>(y)) {    \
+      pc = ScriptPointer(UnalignedWord(pc + 1));                 \
+      CHECK();                                                   \
+      DISPATCH();                                                \
+    }                                                            \
+    pc += 5;                                                     \
+    CHECK();                                                     \
+    DISPATCH();                                                  \
+  } while (0)
 // The instructions with handlers for fixed register bytes: each one from its operands
 // (after the register byte) to its dispatch, on registers S_ and D_.
 // The compiler computes "local op constant" as movl $k, rA; movl off(r6), rB; op rA, rB and
@@ -347,10 +361,7 @@ int RunSlice(ScriptContext* context) {
       CHECK();                                                                          \
       /* A loop's test i < n: the compiler jumps out on jge. An argument n - k is */    \
       /* pushed instead. */                                                             \
-      if (*pc == OP_JGE) {                                                              \
-        ++pc;                                                                           \
-        goto op_JGE;                                                                    \
-      }                                                                                 \
+      if (*pc == OP_JGE) RUN_JGE_ON(local, a_value);                                    \
       if ((B_) == 2 && WordAt(pc) == (OP_PUSH | 0x27 << 8)) TO_HANDLER(PUSH, 0x27);     \
       if ((B_) == 3 && WordAt(pc) == (OP_PUSH | 0x37 << 8)) TO_HANDLER(PUSH, 0x37);     \
       DISPATCH();                                                                       \
